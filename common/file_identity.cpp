@@ -1,0 +1,58 @@
+#include "file_identity.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+void identify_file(const char* name, file_identity* id)
+{
+    id->known = 0;
+    id->volume = 0;
+    id->index = 0;
+    // FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too; no access
+    // right is asked for, so a file open elsewhere can still be examined.
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info)) {
+        id->known = 1;
+        id->volume = info.dwVolumeSerialNumber;
+        id->index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+    CloseHandle(h);
+}
+
+int is_directory(const char* name)
+{
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+#else
+#include <sys/stat.h>
+
+void identify_file(const char* name, file_identity* id)
+{
+    struct stat st;
+    id->known = 0;
+    id->volume = 0;
+    id->index = 0;
+    if (stat(name, &st) != 0)
+        return;
+    id->known = 1;
+    id->volume = static_cast<unsigned long long>(st.st_dev);
+    id->index = static_cast<unsigned long long>(st.st_ino);
+}
+
+int is_directory(const char* name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+#endif
+
+int same_file(const file_identity* a, const file_identity* b)
+{
+    return a->known && b->known && a->volume == b->volume && a->index == b->index;
+}

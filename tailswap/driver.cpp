@@ -1,0 +1,126 @@
+#include "driver.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "../common/file_identity.h"
+#include "hex_reader.h"
+#include "hex_writer.h"
+#include "image_types.h"
+#include "section_walk.h"
+
+namespace {
+// The program name exactly as invoked, for every message line.
+const char* program_name = "tailswap";
+} // namespace
+
+int parse_command_line(int argc, char** argv, std::FILE** input, std::FILE** output, int* mode)
+{
+    *mode = MODE_UNSET;
+    if (argc > 0 && argv[0] != nullptr)
+        program_name = argv[0];
+
+    int option_seen = 0;
+    const char* input_name = nullptr;
+    const char* output_name = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        // Only the first option word is an option; later ones are names.
+        if (!option_seen && std::strcmp(word, "-be") == 0) {
+            *mode = MODE_BIG;
+            option_seen = 1;
+        } else if (!option_seen && std::strcmp(word, "-le") == 0) {
+            *mode = MODE_LITTLE;
+            option_seen = 1;
+        } else if (input_name == nullptr) {
+            input_name = word;
+        } else if (output_name == nullptr) {
+            output_name = word;
+        } else {
+            return ERR_TOO_MANY_ARGS;
+        }
+    }
+    if (!option_seen)
+        return ERR_NO_ENDIAN_MODE;
+
+    if (input_name != nullptr) {
+        *input = std::fopen(input_name, "r");
+        if (*input == nullptr)
+            return ERR_OPEN_INPUT;
+        // A directory opens on some systems but can never be read.
+        if (is_directory(input_name)) {
+            std::fclose(*input);
+            *input = nullptr;
+            return ERR_OPEN_INPUT;
+        }
+    }
+    if (output_name != nullptr) {
+        // Opening the input as output would empty it before it is read.
+        if (input_name != nullptr) {
+            file_identity in_id;
+            file_identity out_id;
+            identify_file(input_name, &in_id);
+            identify_file(output_name, &out_id);
+            if (same_file(&in_id, &out_id)) {
+                *output = nullptr;
+                return ERR_OPEN_OUTPUT;
+            }
+        }
+        *output = std::fopen(output_name, "w");
+        if (*output == nullptr)
+            return ERR_OPEN_OUTPUT;
+    }
+    return STATUS_OK;
+}
+
+const char* status_message(int status)
+{
+    switch (status) {
+    case ERR_TOO_MANY_ARGS: return "Parse error: too many args specified";
+    case ERR_NO_ENDIAN_MODE: return "Parse error: no endian mode specified";
+    case ERR_OPEN_INPUT: return "File error: failed to open specified input file";
+    case ERR_OPEN_OUTPUT: return "File error: Failed to open specified output file";
+    case ERR_INITIAL_ALLOC: return "Memory error: Initial malloc call failed";
+    case ERR_GROW_ALLOC: return "Memory error: Subsequent realloc call failed";
+    case ERR_END_OF_DATA_32: return "Data format error: End of data on 32 bit value read";
+    case ERR_WRITE_OUTPUT: return "File error: failed to write output";
+    case ERR_READ_INPUT: return "File error: failed to read input";
+    default: return "Unspecified error";   // ERR_PAST_END too
+    }
+}
+
+void report_status(int status)
+{
+    std::fprintf(stderr, "%s: %s\n", program_name, status_message(status));
+}
+
+int tailswap_main(int argc, char** argv)
+{
+    std::FILE* input = stdin;
+    std::FILE* output = stdout;
+    int mode = MODE_UNSET;
+
+    int status = parse_command_line(argc, argv, &input, &output, &mode);
+    if (status != STATUS_OK) {
+        report_status(status);
+        return -1;
+    }
+
+    std::uint32_t byte_count = 0;
+    unsigned char* image = read_hex_image(input, &byte_count, &status);
+    if (image == nullptr) {
+        report_status(status);
+        return -1;
+    }
+
+    status = walk_section_table(mode, image, byte_count);
+    if (status == STATUS_OK)
+        status = write_hex_image(output, image, byte_count);
+    std::free(image);
+    if (status != STATUS_OK) {
+        report_status(status);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The front of tailswap: the command line, the status messages and the one
+// fixed sequence read, walk, write.
+
+#include <cstdio>
+
+// Records argv[0] as the program name, then takes "-be"/"-le" (the first
+// such word only) and up to two file names, input then output, and opens
+// them. A stream out-parameter is written only when that file is named.
+int parse_command_line(int argc, char** argv, std::FILE** input, std::FILE** output, int* mode);
+
+// Writes "<program name>: <message>\n" for the code to stderr.
+void report_status(int status);
+
+// The message text of a status code.
+const char* status_message(int status);
+
+// The whole run; returns the exit status, 0 or -1.
+int tailswap_main(int argc, char** argv);

@@ -1,0 +1,196 @@
+#include "hex_reader.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "image_types.h"
+
+namespace {
+
+// Header lines are skipped with at most this many characters each, line end
+// included; a longer line spills into the next skip and then into the data.
+constexpr int SKIP_LINE_MAX = 130;
+
+// The input is read in blocks this large; small blocks cost far more than
+// the decoding.
+constexpr std::size_t READ_BLOCK = 64 * 1024;
+
+// Digit values, -1 for every character that is not an upper-case hex digit.
+constexpr std::array<signed char, 256> make_hex_values()
+{
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = static_cast<signed char>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[c] = static_cast<signed char>(c - 'A' + 10);
+    return values;
+}
+constexpr std::array<signed char, 256> HEX_VALUES = make_hex_values();
+
+struct block_input {
+    std::FILE* stream;
+    unsigned char data[READ_BLOCK];
+    std::size_t length;
+    std::size_t pos;
+    int ended;
+    int failed;
+};
+
+// Returns 0 at end of input or on a read error, which sets `failed`.
+int refill(block_input* in)
+{
+    if (in->ended)
+        return 0;
+    in->length = std::fread(in->data, 1, READ_BLOCK, in->stream);
+    in->pos = 0;
+    // fread stops short only at end of input or on an error.
+    if (in->length < READ_BLOCK) {
+        in->ended = 1;
+        if (std::ferror(in->stream))
+            in->failed = 1;
+    }
+    return in->length > 0 && !in->failed;
+}
+
+// Drops characters up to and including the first line end, at most
+// SKIP_LINE_MAX of them, stopping early at end of input.
+void skip_line(block_input* in)
+{
+    int consumed = 0;
+    while (consumed < SKIP_LINE_MAX) {
+        if (in->pos == in->length && !refill(in))
+            return;
+        unsigned char c = in->data[in->pos++];
+        ++consumed;
+        if (c == '\n')
+            return;
+    }
+}
+
+void close_input(std::FILE* in)
+{
+    if (in != stdin)
+        std::fclose(in);
+}
+
+struct image_block {
+    unsigned char* data;
+    std::uint64_t capacity;
+    std::uint32_t count;
+    std::uint64_t max_capacity;
+};
+
+// The block grows as soon as it is full, before more input is read.
+int grow(image_block* image)
+{
+    std::uint64_t wanted = image->capacity + IMAGE_CHUNK;
+    if (wanted > image->max_capacity)
+        return 0;
+    void* moved = std::realloc(image->data, static_cast<std::size_t>(wanted));
+    if (moved == nullptr)
+        return 0;
+    image->data = static_cast<unsigned char*>(moved);
+    image->capacity = wanted;
+    return 1;
+}
+
+// Decodes one block of text. `high` is the held high digit, or -1 while a
+// high digit is sought; it carries over from one block to the next.
+// Returns 0 when the image block could not grow.
+int decode(const unsigned char* text, std::size_t length, int* high, image_block* image)
+{
+    std::size_t i = 0;
+    int held = *high;
+    while (i < length) {
+        // The common shape "HL " in one step; the same result as three
+        // steps of the state machine below.
+        if (held < 0 && length - i > 2) {
+            int a = HEX_VALUES[text[i]];
+            int b = HEX_VALUES[text[i + 1]];
+            if ((a | b) >= 0 && HEX_VALUES[text[i + 2]] < 0) {
+                image->data[image->count++] = static_cast<unsigned char>(a << 4 | b);
+                i += 3;
+                if (image->count == image->capacity && !grow(image))
+                    return 0;
+                continue;
+            }
+        }
+        int v = HEX_VALUES[text[i++]];
+        if (v < 0) {
+            held = -1;   // a broken pair is dropped whole
+        } else if (held < 0) {
+            held = v;
+        } else {
+            image->data[image->count++] = static_cast<unsigned char>(held << 4 | v);
+            held = -1;
+            if (image->count == image->capacity && !grow(image)) {
+                *high = held;
+                return 0;
+            }
+        }
+    }
+    *high = held;
+    return 1;
+}
+
+} // namespace
+
+int is_hex_digit(int c)
+{
+    return HEX_VALUES[static_cast<unsigned char>(c)] >= 0;
+}
+
+int hex_digit_value(int c)
+{
+    return c <= '9' ? c - 48 : c - 55;
+}
+
+unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
+                                      std::uint64_t max_capacity)
+{
+    image_block image{};
+    image.max_capacity = max_capacity;
+    if (IMAGE_CHUNK <= max_capacity)
+        image.data = static_cast<unsigned char*>(std::malloc(IMAGE_CHUNK));
+    if (image.data == nullptr) {
+        *status = ERR_INITIAL_ALLOC;
+        close_input(in);
+        return nullptr;
+    }
+    image.capacity = IMAGE_CHUNK;
+
+    block_input input;
+    input.stream = in;
+    input.length = 0;
+    input.pos = 0;
+    input.ended = 0;
+    input.failed = 0;
+
+    skip_line(&input);   // STX line
+    skip_line(&input);   // address line
+
+    int high = -1;
+    int grown = 1;
+    if (!input.failed) {
+        do {
+            grown = decode(input.data + input.pos, input.length - input.pos, &high, &image);
+        } while (grown && refill(&input));
+    }
+    close_input(in);
+
+    if (!grown || input.failed) {
+        std::free(image.data);
+        *status = grown ? ERR_READ_INPUT : ERR_GROW_ALLOC;
+        return nullptr;
+    }
+    *byte_count = image.count;
+    *status = STATUS_OK;
+    return image.data;
+}
+
+unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status)
+{
+    return read_hex_image_limited(in, byte_count, status, IMAGE_CAPACITY_MAX);
+}

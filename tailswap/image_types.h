@@ -1,0 +1,32 @@
+#pragma once
+// Types shared by the parts of tailswap: the byte-order mode, the status
+// codes that every step reports, and the image buffer's size constants.
+
+#include <cstdint>
+
+// Byte-order mode, chosen by "-be" or "-le".
+constexpr int MODE_UNSET = -1;
+constexpr int MODE_LITTLE = 0;
+constexpr int MODE_BIG = 1;
+
+// Status codes. There is no 1007.
+constexpr int STATUS_OK = 0;
+constexpr int ERR_TOO_MANY_ARGS = 1000;
+constexpr int ERR_NO_ENDIAN_MODE = 1001;
+constexpr int ERR_OPEN_INPUT = 1002;
+constexpr int ERR_OPEN_OUTPUT = 1003;
+constexpr int ERR_INITIAL_ALLOC = 1004;
+constexpr int ERR_GROW_ALLOC = 1005;
+constexpr int ERR_END_OF_DATA_32 = 1006;
+constexpr int ERR_PAST_END = 1008;
+constexpr int ERR_WRITE_OUTPUT = 1009;
+constexpr int ERR_READ_INPUT = 1010;
+
+// The image buffer is one heap block (malloc/realloc/free) of a capacity that
+// is a multiple of IMAGE_CHUNK, holding `byte count` bytes of data, where the
+// byte count is an unsigned 32-bit number. 512000, not 512 KiB.
+constexpr std::uint32_t IMAGE_CHUNK = 512000;
+
+// The largest capacity the block may reach: the count must stay an unsigned
+// 32-bit number, and on a 32-bit host the capacity must fit a size_t.
+constexpr std::uint64_t IMAGE_CAPACITY_MAX = 0xFFFFFFFFu;

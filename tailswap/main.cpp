@@ -1,0 +1,10 @@
+// tailswap -be|-le [input [output]]
+// Walks the section table of an ASCII-hex boot image and, with -le, reverses
+// each section's tail word; writes the image back.
+
+#include "driver.h"
+
+int main(int argc, char** argv)
+{
+    return tailswap_main(argc, argv);
+}

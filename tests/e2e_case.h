@@ -1,0 +1,43 @@
+#pragma once
+// One end-to-end case as a row of a table: the files that exist before the
+// run, the command line, standard input, and everything the run must leave:
+// exit status, standard output, standard error and the files' exact bytes.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e_runner.h"
+
+struct e2e_file {
+    std::string name;      // relative to the case's working directory
+    std::string content;   // exact bytes
+};
+
+struct e2e_case {
+    std::string name{};
+    std::vector<std::string> args{};
+    std::string input{};                    // standard input
+    std::vector<e2e_file> given{};          // files written before the run
+    int status = 0;   // exit status as the shell sees it
+    std::string out{};   // standard output, exact
+    std::string err{};   // standard error; "%P" is the program name
+    std::vector<e2e_file> expect{};         // files and their bytes after the run
+    std::vector<std::string> absent{};      // files that must not exist after the run
+    // Extra preparation in the working directory: a directory, a hard link,
+    // a file without access. May be null.
+    void (*setup)(const std::string& dir) = nullptr;
+    std::string argv0{};                    // the program name it is started with
+    bool stdin_pipe = false;   // standard input is a pipe, not a file
+    std::string stdout_to{};                // standard output goes here (/dev/full, say)
+};
+
+// GoogleTest shows a case by its name.
+void PrintTo(const e2e_case& c, std::ostream* os);
+
+// Runs the case in a fresh directory and reports every difference through
+// GoogleTest's expectations.
+void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0);
+
+// Replaces every "%P" in text by the program name.
+std::string with_program_name(const std::string& text, const std::string& name);

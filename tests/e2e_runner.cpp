@@ -1,0 +1,165 @@
+#include "e2e_runner.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int parse_target(int argc, char** argv, e2e_target* target)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s program [launcher words...]\n", argc > 0 ? argv[0] : "e2e");
+        return 0;
+    }
+    char* resolved = realpath(argv[1], nullptr);
+    target->program = resolved != nullptr ? resolved : argv[1];
+    std::free(resolved);
+    target->launcher.assign(argv + 2, argv + argc);
+    return 1;
+}
+
+std::string make_temp_dir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/e2e.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    return buffer.data();
+}
+
+static int remove_entry(const char* path, const struct stat*, int, struct FTW*)
+{
+    // Restore access first so that a case that took it away can be cleaned.
+    chmod(path, 0700);
+    return ::remove(path);
+}
+
+void remove_tree(const std::string& path)
+{
+    chmod(path.c_str(), 0700);
+    nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void write_file(const std::string& path, const std::string& content)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr || std::fwrite(content.data(), 1, content.size(), f) != content.size() ||
+        std::fclose(f) != 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+std::string read_file(const std::string& path, bool* exists)
+{
+    std::string content;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    *exists = f != nullptr;
+    if (f == nullptr)
+        return content;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        content.append(buffer, n);
+    std::fclose(f);
+    return content;
+}
+
+run_result run_program(const e2e_target& target, const std::string& dir,
+                       const std::vector<std::string>& args, const std::string& input,
+                       const run_options& options)
+{
+    const bool stdin_pipe = options.stdin_pipe;
+    // Captures live beside the working directory, not in it, so that the
+    // program sees only the case's own files.
+    std::string capture = make_temp_dir();
+    std::string in_path = capture + "/stdin";
+    std::string out_path = capture + "/stdout";
+    std::string err_path = capture + "/stderr";
+    write_file(in_path, input);
+
+    std::vector<std::string> words = target.launcher;
+    words.push_back(target.program);
+    words.insert(words.end(), args.begin(), args.end());
+    if (target.launcher.empty())
+        words[0] = options.argv0;
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    const char* file = target.launcher.empty() ? target.program.c_str() : target.launcher[0].c_str();
+
+    int pipe_fds[2] = {-1, -1};
+    if (stdin_pipe && pipe(pipe_fds) != 0)
+        std::abort();
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in_fd = stdin_pipe ? pipe_fds[0] : open(in_path.c_str(), O_RDONLY);
+        int out_fd = options.stdout_to.empty()
+                         ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                         : open(options.stdout_to.c_str(), O_WRONLY);
+        int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0)
+            _exit(127);
+        dup2(in_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        if (stdin_pipe)
+            close(pipe_fds[1]);
+        execvp(file, argv.data());
+        _exit(127);
+    }
+    if (stdin_pipe) {
+        close(pipe_fds[0]);
+        // The program may stop reading early; a broken pipe is not a fault.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::size_t done = 0;
+        while (done < input.size()) {
+            ssize_t n = write(pipe_fds[1], input.data() + done, input.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(pipe_fds[1]);
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+
+    run_result result;
+    result.exit_status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                                : 1000 + WTERMSIG(wait_status);
+    bool exists = false;
+    result.out = read_file(out_path, &exists);
+    result.err = read_file(err_path, &exists);
+    remove_tree(capture);
+    return result;
+}
+
+std::string show_bytes(const std::string& bytes)
+{
+    std::string shown;
+    char hex[8];
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else if (c < 0x20 || c >= 0x7F) {
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}

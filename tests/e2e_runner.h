@@ -1,0 +1,44 @@
+#pragma once
+// Runs a built program the way a user does: in a working directory of its
+// own, with argument words, standard input from a file or a pipe, standard
+// output and standard error captured, and the exit status as the shell sees
+// it. An optional launcher (an emulator, say) goes in front of the program.
+
+#include <string>
+#include <vector>
+
+struct e2e_target {
+    std::string program;                 // absolute path of the program
+    std::vector<std::string> launcher;   // words put in front, may be empty
+};
+
+struct run_result {
+    int exit_status;   // 0-255, or 1000 + signal number when killed
+    std::string out;
+    std::string err;
+};
+
+// Parses "program [launcher words...]" from the test binary's arguments.
+// Returns 0 and prints a usage line when they are missing.
+int parse_target(int argc, char** argv, e2e_target* target);
+
+struct run_options {
+    std::string argv0;       // the first word the program receives; a launcher passes its own
+    bool stdin_pipe;         // feed standard input through a pipe instead of a file
+    std::string stdout_to;   // a path standard output goes to instead of the capture
+};
+
+run_result run_program(const e2e_target& target, const std::string& dir,
+                       const std::vector<std::string>& args, const std::string& input,
+                       const run_options& options);
+
+// A new empty directory under the system's temporary directory.
+std::string make_temp_dir();
+void remove_tree(const std::string& path);
+
+void write_file(const std::string& path, const std::string& content);
+// Reads a whole file; sets *exists to false when it cannot be opened.
+std::string read_file(const std::string& path, bool* exists);
+
+// Printable form of bytes for failure messages: \n, \r, \xNN spelled out.
+std::string show_bytes(const std::string& bytes);

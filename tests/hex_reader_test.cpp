@@ -1,0 +1,176 @@
+// The ASCII-hex reader on temporary streams: header skips, the pair state
+// machine, growth of the block and its limits, read errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../tailswap/hex_reader.h"
+#include "../tailswap/image_types.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+std::FILE* stream_of(const std::string& text)
+{
+    std::FILE* f = std::tmpfile();
+    EXPECT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+struct read_outcome {
+    int status;
+    bytes data;
+    bool has_block;
+};
+
+read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMAGE_CAPACITY_MAX)
+{
+    std::uint32_t count = 12345;
+    int status = -5;
+    unsigned char* block = read_hex_image_limited(stream_of(text), &count, &status, max_capacity);
+    read_outcome outcome{status, {}, block != nullptr};
+    if (block != nullptr)
+        outcome.data.assign(block, block + count);
+    std::free(block);
+    return outcome;
+}
+
+const std::string HEADER = "\x02\n$A000000\n";
+
+struct decode_case {
+    const char* name;
+    std::string text;
+    bytes expected;
+};
+
+const std::vector<decode_case>& decode_cases()
+{
+    static const std::vector<decode_case> cases = {
+        {"empty_input", "", {}},
+        {"header_only", HEADER, {}},
+        {"written_layout", HEADER + "12 AB \n\x03", {0x12, 0xAB}},
+        {"odd_digit_dropped_at_end", HEADER + "12 34 5", {0x12, 0x34}},
+        {"separator_inside_pair", HEADER + "1 23", {0x23}},
+        {"broken_pair_between", HEADER + "12 3 45", {0x12, 0x45}},
+        {"pairs_without_separators", HEADER + "0102AB", {0x01, 0x02, 0xAB}},
+        {"odd_run", HEADER + "123", {0x12}},
+        {"lower_case_is_no_digit", HEADER + "ab", {}},
+        {"lower_case_breaks_pair", HEADER + "1f", {}},
+        {"nul_and_ff_are_skipped", HEADER + std::string("1\0002 34\xFF" "56", 9), {0x34, 0x56}},
+        {"pairs_after_etx_count", HEADER + "12 \n\x03" "34", {0x12, 0x34}},
+        {"crlf_lines", "\x02\r\n$A000000\r\nFE DC \r\n\x03", {0xFE, 0xDC}},
+        {"no_header_loses_two_lines", "11\n22\n33\n", {0x33}},
+        {"first_line_of_129", std::string(129, 'x') + "\n$A000000\n77", {0x77}},
+        // 130 characters: the first skip takes them, the second the line
+        // end, and the real address line is decoded as data.
+        {"first_line_of_130", std::string(130, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
+        {"first_line_of_200", std::string(200, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
+        {"first_line_of_300", std::string(260, 'x') + "1234567890123456789012345678901234567890\n",
+         {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90,
+          0x12, 0x34, 0x56, 0x78, 0x90}},
+        {"missing_second_line", "\x02", {}},
+    };
+    return cases;
+}
+
+void PrintTo(const decode_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class decode_table : public ::testing::TestWithParam<decode_case> {};
+
+TEST_P(decode_table, decodes)
+{
+    const decode_case& c = GetParam();
+    read_outcome r = read_text(c.text);
+    EXPECT_EQ(r.status, STATUS_OK);
+    ASSERT_TRUE(r.has_block);
+    EXPECT_EQ(r.data, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, decode_table, ::testing::ValuesIn(decode_cases()),
+                         [](const ::testing::TestParamInfo<decode_case>& info) { return info.param.name; });
+
+std::string pairs(std::size_t n)
+{
+    std::string text = HEADER;
+    const char digits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned b = static_cast<unsigned>(i * 7 + 3) & 0xFF;
+        text += digits[b >> 4];
+        text += digits[b & 15];
+        text += (i % 24 == 23) ? '\n' : ' ';
+    }
+    return text;
+}
+
+TEST(reader_growth, keeps_every_byte_across_several_growths)
+{
+    const std::size_t n = 3 * std::size_t{IMAGE_CHUNK} + 17;
+    read_outcome r = read_text(pairs(n));
+    ASSERT_EQ(r.status, STATUS_OK);
+    ASSERT_EQ(r.data.size(), n);
+    for (std::size_t i = 0; i < n; i += 4099)
+        ASSERT_EQ(r.data[i], static_cast<unsigned char>(i * 7 + 3)) << i;
+    EXPECT_EQ(r.data[n - 1], static_cast<unsigned char>((n - 1) * 7 + 3));
+}
+
+// The ceiling stands for the 32-bit byte count: a capacity past it is
+// refused, never wrapped.
+TEST(reader_growth, growth_past_the_ceiling_fails)
+{
+    const std::uint64_t ceiling = 2 * std::uint64_t{IMAGE_CHUNK};
+    read_outcome fits = read_text(pairs(2 * IMAGE_CHUNK - 1), ceiling);
+    EXPECT_EQ(fits.status, STATUS_OK);
+    EXPECT_EQ(fits.data.size(), 2 * std::size_t{IMAGE_CHUNK} - 1);
+
+    // The block grows as soon as it is full, even with no more data.
+    read_outcome full = read_text(pairs(2 * IMAGE_CHUNK), ceiling);
+    EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+    EXPECT_FALSE(full.has_block);
+
+    read_outcome first = read_text(pairs(IMAGE_CHUNK), IMAGE_CHUNK);
+    EXPECT_EQ(first.status, ERR_GROW_ALLOC);
+}
+
+TEST(reader_growth, no_room_for_the_first_block)
+{
+    read_outcome r = read_text(HEADER, IMAGE_CHUNK - 1);
+    EXPECT_EQ(r.status, ERR_INITIAL_ALLOC);
+    EXPECT_FALSE(r.has_block);
+}
+
+#ifdef __linux__
+// /proc/self/mem opens but fails to read at offset 0 with an I/O error.
+TEST(reader_errors, read_error_is_not_end_of_data)
+{
+    std::FILE* f = std::fopen("/proc/self/mem", "r");
+    ASSERT_NE(f, nullptr);
+    std::uint32_t count = 0;
+    int status = -5;
+    EXPECT_EQ(read_hex_image(f, &count, &status), nullptr);
+    EXPECT_EQ(status, ERR_READ_INPUT);
+}
+#endif
+
+TEST(hex_digits, only_upper_case)
+{
+    std::string accepted;
+    for (int c = 0; c < 256; ++c)
+        if (is_hex_digit(c))
+            accepted += static_cast<char>(c);
+    EXPECT_EQ(accepted, "0123456789ABCDEF");
+    EXPECT_TRUE(is_hex_digit('A' + 256));   // only the low 8 bits count
+    EXPECT_EQ(hex_digit_value('7'), 7);
+    EXPECT_EQ(hex_digit_value('F'), 15);
+}
+
+} // namespace

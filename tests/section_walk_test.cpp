@@ -1,0 +1,186 @@
+// The section-table walk on small buffers: every boundary of its primitives
+// and the result of the whole walk in both modes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../tailswap/image_types.h"
+#include "../tailswap/section_walk.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+struct walk_case {
+    const char* name;
+    bytes image;
+    int status;
+    bytes little;   // the buffer after the walk in MODE_LITTLE
+};
+
+// Section builders keep the table readable.
+bytes word(unsigned v)
+{
+    return {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+            static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+}
+bytes cat(std::initializer_list<bytes> parts)
+{
+    bytes all;
+    for (const bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+const bytes LEAD = {0, 0, 0, 0};
+const bytes END = {0, 0, 0, 0};
+const bytes COMPANION = {0xAA, 0xBB, 0xCC, 0xDD};
+
+const std::vector<walk_case>& walk_cases()
+{
+    static const std::vector<walk_case> cases = {
+        {"worked_example",
+         cat({LEAD, word(6), COMPANION, {1, 2, 3, 4}, {5, 6, 0, 0}, END}), STATUS_OK,
+         cat({LEAD, word(6), COMPANION, {1, 2, 3, 4}, {0, 0, 6, 5}, END})},
+        {"empty", {}, ERR_END_OF_DATA_32, {}},
+        {"three_bytes", {1, 2, 3}, ERR_END_OF_DATA_32, {1, 2, 3}},
+        {"lead_word_only", LEAD, ERR_END_OF_DATA_32, LEAD},
+        {"no_sections", cat({LEAD, END}), STATUS_OK, cat({LEAD, END})},
+        {"bytes_after_table_stay", cat({LEAD, END, {0, 0, 0, 1, 9}}), STATUS_OK,
+         cat({LEAD, END, {0, 0, 0, 1, 9}})},
+        {"multiple_of_four_has_no_tail", cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}, END}),
+         STATUS_OK, cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}, END})},
+        {"count_1", cat({LEAD, word(1), COMPANION, {0x11, 0x22, 0x33, 0x44}, END}), STATUS_OK,
+         cat({LEAD, word(1), COMPANION, {0x44, 0x33, 0x22, 0x11}, END})},
+        {"count_2", cat({LEAD, word(2), COMPANION, {0x11, 0x22, 0x33, 0x44}, END}), STATUS_OK,
+         cat({LEAD, word(2), COMPANION, {0x44, 0x33, 0x22, 0x11}, END})},
+        {"count_3", cat({LEAD, word(3), COMPANION, {0x11, 0x22, 0x33, 0x44}, END}), STATUS_OK,
+         cat({LEAD, word(3), COMPANION, {0x44, 0x33, 0x22, 0x11}, END})},
+        // The payload looks like a count word of 1 but is never read as one.
+        {"several_sections",
+         cat({LEAD, word(5), COMPANION, word(1), {1, 2, 3, 4}, word(7), COMPANION, {9, 9, 9, 9},
+              {5, 6, 7, 8}, END}),
+         STATUS_OK,
+         cat({LEAD, word(5), COMPANION, word(1), {4, 3, 2, 1}, word(7), COMPANION, {9, 9, 9, 9},
+              {8, 7, 6, 5}, END})},
+        {"count_word_ends_data", cat({LEAD, word(4)}), ERR_END_OF_DATA_32, cat({LEAD, word(4)})},
+        {"ends_after_companion_payload", cat({LEAD, word(4), COMPANION}), ERR_PAST_END,
+         cat({LEAD, word(4), COMPANION})},
+        {"ends_after_companion_tail", cat({LEAD, word(3), COMPANION}), ERR_PAST_END,
+         cat({LEAD, word(3), COMPANION})},
+        // skip_payload is strict: a payload word ending the data fails.
+        {"ends_after_whole_words", cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}}),
+         ERR_PAST_END, cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}})},
+        {"ends_after_whole_words_before_tail", cat({LEAD, word(9), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}}),
+         ERR_PAST_END, cat({LEAD, word(9), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}})},
+        {"count_4_one_byte_after", cat({LEAD, word(4), COMPANION, {1, 2, 3, 4}, {0}}),
+         ERR_END_OF_DATA_32, cat({LEAD, word(4), COMPANION, {1, 2, 3, 4}, {0}})},
+        {"count_5_one_byte_after_whole_word", cat({LEAD, word(5), COMPANION, {1, 2, 3, 4}, {7}}),
+         ERR_PAST_END, cat({LEAD, word(5), COMPANION, {1, 2, 3, 4}, {7}})},
+        // A tail word cut short by the end of the data never changes.
+        {"count_1_tail_of_1", cat({LEAD, word(1), COMPANION, {1}}), ERR_PAST_END,
+         cat({LEAD, word(1), COMPANION, {1}})},
+        {"count_1_tail_of_2", cat({LEAD, word(1), COMPANION, {1, 2}}), ERR_END_OF_DATA_32,
+         cat({LEAD, word(1), COMPANION, {1, 2}})},
+        {"count_1_tail_of_3", cat({LEAD, word(1), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32,
+         cat({LEAD, word(1), COMPANION, {1, 2, 3}})},
+        {"count_2_tail_of_2", cat({LEAD, word(2), COMPANION, {1, 2}}), ERR_PAST_END,
+         cat({LEAD, word(2), COMPANION, {1, 2}})},
+        {"count_2_tail_of_3", cat({LEAD, word(2), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32,
+         cat({LEAD, word(2), COMPANION, {1, 2, 3}})},
+        {"count_3_tail_of_3", cat({LEAD, word(3), COMPANION, {1, 2, 3}}), ERR_PAST_END,
+         cat({LEAD, word(3), COMPANION, {1, 2, 3}})},
+        // A whole tail word at the end of the data is reversed, then the
+        // missing count word fails.
+        {"ends_right_after_tail", cat({LEAD, word(2), COMPANION, {1, 2, 3, 4}}), ERR_END_OF_DATA_32,
+         cat({LEAD, word(2), COMPANION, {4, 3, 2, 1}})},
+        {"ends_two_bytes_after_tail", cat({LEAD, word(2), COMPANION, {1, 2, 3, 4}, {0, 0}}),
+         ERR_END_OF_DATA_32, cat({LEAD, word(2), COMPANION, {4, 3, 2, 1}, {0, 0}})},
+        {"huge_count", cat({LEAD, word(0xFFFFFFFF), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8, 9}}),
+         ERR_PAST_END, cat({LEAD, word(0xFFFFFFFF), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8, 9}})},
+        {"reversed_before_later_failure",
+         cat({LEAD, word(1), COMPANION, {1, 2, 3, 4}, word(3), COMPANION}), ERR_PAST_END,
+         cat({LEAD, word(1), COMPANION, {4, 3, 2, 1}, word(3), COMPANION})},
+    };
+    return cases;
+}
+
+void PrintTo(const walk_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class walk_table : public ::testing::TestWithParam<walk_case> {};
+
+TEST_P(walk_table, little_endian_result_and_bytes)
+{
+    const walk_case& c = GetParam();
+    bytes image = c.image;
+    image.push_back(0xEE);   // a guard byte past the byte count must never change
+    int status = walk_section_table(MODE_LITTLE, image.data(), static_cast<std::uint32_t>(c.image.size()));
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(bytes(image.begin(), image.end() - 1), c.little);
+    EXPECT_EQ(image.back(), 0xEE);
+}
+
+TEST_P(walk_table, big_endian_same_status_and_no_change)
+{
+    const walk_case& c = GetParam();
+    bytes image = c.image;
+    image.push_back(0xEE);
+    int status = walk_section_table(MODE_BIG, image.data(), static_cast<std::uint32_t>(c.image.size()));
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(bytes(image.begin(), image.end() - 1), c.image);
+    EXPECT_EQ(image.back(), 0xEE);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, walk_table, ::testing::ValuesIn(walk_cases()),
+                         [](const ::testing::TestParamInfo<walk_case>& info) { return info.param.name; });
+
+// The primitives' own boundaries, where the walk alone cannot reach them.
+TEST(primitives, read_word32_needs_four_bytes_and_keeps_cursor_on_failure)
+{
+    const unsigned char image[] = {0x12, 0x34, 0x56, 0x78, 0x9A};
+    std::uint32_t cursor = 0;
+    int status = -5;
+    EXPECT_EQ(read_word32(image, 4, &cursor, &status), 0x12345678u);
+    EXPECT_EQ(status, STATUS_OK);
+    EXPECT_EQ(cursor, 4u);
+    cursor = 1;
+    EXPECT_EQ(read_word32(image, 4, &cursor, &status), 0u);
+    EXPECT_EQ(status, ERR_END_OF_DATA_32);
+    EXPECT_EQ(cursor, 1u);
+    cursor = 0xFFFFFFFE;   // no wrap of cursor + 4
+    EXPECT_EQ(read_word32(image, 4, &cursor, &status), 0u);
+    EXPECT_EQ(status, ERR_END_OF_DATA_32);
+}
+
+TEST(primitives, skip_payload_steps_at_most_four_and_is_strict)
+{
+    const unsigned char image[8] = {};
+    std::uint32_t cursor = 0;
+    int status = -5;
+    skip_payload(image, 8, &cursor, 2, &status);
+    EXPECT_EQ(status, STATUS_OK);
+    EXPECT_EQ(cursor, 2u);
+    skip_payload(image, 8, &cursor, 100, &status);
+    EXPECT_EQ(status, STATUS_OK);
+    EXPECT_EQ(cursor, 6u);
+    skip_payload(image, 8, &cursor, 2, &status);   // would end exactly at the end
+    EXPECT_EQ(status, ERR_PAST_END);
+    EXPECT_EQ(cursor, 6u);
+}
+
+TEST(primitives, swap_tail_word_passes_a_cut_short_word_unchanged)
+{
+    unsigned char image[] = {1, 2, 3};
+    std::uint32_t cursor = 0;
+    int status = -5;
+    swap_tail_word(image, 3, &cursor, MODE_LITTLE, 2, &status);
+    EXPECT_EQ(status, STATUS_OK);
+    EXPECT_EQ(cursor, 4u);   // beyond the byte count
+    EXPECT_EQ(image[0], 1);
+    EXPECT_EQ(image[2], 3);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// tailswap run as a user runs it: a table of command lines, files, standard
+// input, and the exact output bytes, messages and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2e_case.h"
+
+namespace {
+
+e2e_target target;
+
+// The worked example: lead word, a section of 6 bytes (one whole word and a
+// tail word 05 06 00 00), the terminating count word.
+const std::string IMAGE =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+const std::string SWAPPED =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
+    "\n\x03";
+// The same image as another tool might write it: CR LF, no spaces, no ETX.
+const std::string LOOSE =
+    "\x02\r\n$A000000\r\n000000000000000" "6AABBCCDD\r\n0102030405060000 00000000\r\n";
+// A section of 4 bytes with its payload word ending the data.
+const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
+const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
+
+const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
+const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
+const std::string OPEN_IN = "%P: File error: failed to open specified input file\n";
+const std::string OPEN_OUT = "%P: File error: Failed to open specified output file\n";
+const std::string END_32 = "%P: Data format error: End of data on 32 bit value read\n";
+const std::string UNSPECIFIED = "%P: Unspecified error\n";
+const std::string READ_IN = "%P: File error: failed to read input\n";
+const std::string WRITE_OUT = "%P: File error: failed to write output\n";
+
+void make_dir(const std::string& dir)
+{
+    mkdir((dir + "/adir").c_str(), 0755);
+}
+void hard_link(const std::string& dir)
+{
+    link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str());
+}
+
+const std::vector<e2e_case>& cases()
+{
+    static const std::vector<e2e_case> table = {
+        // Conversions.
+        {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
+        {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+        {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
+        {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
+         .stdin_pipe = true},
+        {.name = "le_file_to_stdout", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}}, .status = 0,
+         .out = SWAPPED},
+        {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
+         .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
+        {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}},
+        {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
+        {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
+         .expect = {{"out.hex", SWAPPED}}},
+        {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
+         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03"},
+        // Words: only the first option word is an option; anything else,
+        // hyphen or not, is a file name.
+        {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+        {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
+        {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
+         .out = SWAPPED},
+        {.name = "wrong_case_is_a_name", .args = {"-LE"}, .status = 255, .err = NO_MODE},
+        // Command-line failures, in the order of their tests.
+        {.name = "no_arguments", .args = {}, .input = IMAGE, .status = 255, .err = NO_MODE},
+        {.name = "names_without_option_keep_output", .args = {"in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}, {"out.hex", "keep"}}, .status = 255, .err = NO_MODE,
+         .expect = {{"out.hex", "keep"}}},
+        {.name = "three_names", .args = {"a", "b", "c"}, .status = 255, .err = TOO_MANY},
+        {.name = "three_names_then_option", .args = {"a", "b", "c", "-le"}, .status = 255, .err = TOO_MANY},
+        {.name = "option_then_three_names", .args = {"-le", "in.hex", "out.hex", "c"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = TOO_MANY, .absent = {"out.hex"}},
+        {.name = "missing_input_leaves_output_alone", .args = {"-le", "missing.hex", "out.hex"},
+         .given = {{"out.hex", "keep"}}, .status = 255, .err = OPEN_IN, .expect = {{"out.hex", "keep"}}},
+        {.name = "missing_input_creates_no_output", .args = {"-le", "missing.hex", "out.hex"},
+         .status = 255, .err = OPEN_IN, .absent = {"out.hex"}},
+        {.name = "directory_input", .args = {"-le", "adir", "out.hex"}, .status = 255, .err = OPEN_IN,
+         .absent = {"out.hex"}, .setup = make_dir},
+        {.name = "output_in_missing_directory", .args = {"-le", "in.hex", "nodir/out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"in.hex", IMAGE}}},
+        {.name = "directory_output", .args = {"-le", "in.hex", "adir"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = OPEN_OUT, .setup = make_dir},
+        // The input named again as output, by another name of the same file.
+        {.name = "same_file_through_dot_slash", .args = {"-le", "img.hex", "./img.hex"},
+         .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"img.hex", IMAGE}}},
+        {.name = "same_file_through_hard_link", .args = {"-le", "img.hex", "link.hex"},
+         .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT,
+         .expect = {{"img.hex", IMAGE}, {"link.hex", IMAGE}}, .setup = hard_link},
+        // Failures after the command line leave a named output empty and
+        // write nothing to standard output.
+        {.name = "empty_image_fails_walk", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", EMPTY_IMAGE}}, .status = 255, .err = END_32, .expect = {{"out.hex", ""}}},
+        {.name = "empty_input_to_stdout", .args = {"-be"}, .input = "", .status = 255, .err = END_32},
+        {.name = "past_end_is_unspecified", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", PAST_END}}, .status = 255, .err = UNSPECIFIED, .expect = {{"out.hex", ""}}},
+        {.name = "past_end_to_stdout", .args = {"-be"}, .input = PAST_END, .status = 255, .err = UNSPECIFIED},
+        {.name = "read_error", .args = {"-le", "/proc/self/mem", "out.hex"}, .status = 255, .err = READ_IN,
+         .expect = {{"out.hex", ""}}},
+        {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT},
+        {.name = "write_error_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = WRITE_OUT, .stdout_to = "/dev/full"},
+        // The program name stands in messages exactly as invoked.
+        {.name = "program_name_with_path", .args = {}, .status = 255,
+         .err = "/opt/tools/bin/tailswap: Parse error: no endian mode specified\n",
+         .argv0 = "/opt/tools/bin/tailswap"},
+    };
+    return table;
+}
+
+class tailswap_e2e : public ::testing::TestWithParam<e2e_case> {};
+
+TEST_P(tailswap_e2e, run)
+{
+    run_case(target, GetParam(), "tailswap");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!parse_target(argc, argv, &target))
+        return 2;
+    return RUN_ALL_TESTS();
+}
