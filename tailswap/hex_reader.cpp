@@ -1,6 +1,7 @@
 #include "hex_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "image_types.h"
@@ -28,6 +29,24 @@ constexpr std::array<signed char, 256> make_hex_values()
     return values;
 }
 constexpr std::array<signed char, 256> HEX_VALUES = make_hex_values();
+
+// The byte of every pair of digits, indexed by second character * 256 +
+// first (on most hosts the two characters as one little-endian 16-bit
+// load), -1 for every other pair of characters: one look-up per pair.
+constexpr std::array<std::int16_t, 65536> make_pair_values()
+{
+    std::array<std::int16_t, 65536> values{};
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            int high = HEX_VALUES[first];
+            int low = HEX_VALUES[second];
+            values[second << 8 | first] =
+                static_cast<std::int16_t>((high | low) < 0 ? -1 : high << 4 | low);
+        }
+    }
+    return values;
+}
+constexpr std::array<std::int16_t, 65536> PAIR_VALUES = make_pair_values();
 
 struct block_input {
     std::FILE* stream;
@@ -96,6 +115,38 @@ int grow(image_block* image)
     return 1;
 }
 
+// Triples decoded at a time with one test for the group.
+constexpr std::size_t TRIPLE_GROUP = 8;
+
+// Stores the bytes of the whole "HL " triples at the start of `text`, the
+// shape the writer gives, at most `most` of them; stops at the first piece
+// of other shape. A triple is a pair and a character that is not a digit,
+// which is what the state machine makes of it too. Returns the count stored.
+std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned char* out)
+{
+    std::size_t n = 0;
+    // A group with a piece of other shape is stored too but not counted;
+    // the loop after this one decodes it again and stops at that piece.
+    for (; most - n >= TRIPLE_GROUP; n += TRIPLE_GROUP, text += 3 * TRIPLE_GROUP) {
+        int bad = 0;
+        for (std::size_t k = 0; k < TRIPLE_GROUP; ++k) {
+            const unsigned char* t = text + 3 * k;
+            int pair = PAIR_VALUES[t[1] << 8 | t[0]];
+            bad |= pair | ~HEX_VALUES[t[2]];
+            out[n + k] = static_cast<unsigned char>(pair);
+        }
+        if (bad < 0)
+            break;
+    }
+    for (; n < most; ++n, text += 3) {
+        int pair = PAIR_VALUES[text[1] << 8 | text[0]];
+        if ((pair | ~HEX_VALUES[text[2]]) < 0)
+            break;
+        out[n] = static_cast<unsigned char>(pair);
+    }
+    return n;
+}
+
 // Decodes one block of text. `high` is the held high digit, or -1 while a
 // high digit is sought; it carries over from one block to the next.
 // Returns 0 when the image block could not grow.
@@ -104,14 +155,17 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
     std::size_t i = 0;
     int held = *high;
     while (i < length) {
-        // The common shape "HL " in one step; the same result as three
-        // steps of the state machine below.
-        if (held < 0 && length - i > 2) {
-            int a = HEX_VALUES[text[i]];
-            int b = HEX_VALUES[text[i + 1]];
-            if ((a | b) >= 0 && HEX_VALUES[text[i + 2]] < 0) {
-                image->data[image->count++] = static_cast<unsigned char>(a << 4 | b);
-                i += 3;
+        // Runs of triples in one step, never past the block's end, so that
+        // the block grows exactly when it is full; the same result as the
+        // state machine below.
+        if (held < 0) {
+            std::size_t room = image->capacity - image->count;
+            std::size_t triples = (length - i) / 3;
+            std::size_t done = decode_triples(text + i, triples < room ? triples : room,
+                                              image->data + image->count);
+            if (done != 0) {
+                image->count += static_cast<std::uint32_t>(done);
+                i += 3 * done;
                 if (image->count == image->capacity && !grow(image))
                     return 0;
                 continue;

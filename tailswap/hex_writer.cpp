@@ -14,18 +14,18 @@ constexpr char ETX = 3;
 // Text is gathered into blocks this large and handed to the stream whole.
 constexpr std::size_t WRITE_BLOCK = 64 * 1024;
 
-// Two upper-case digits for every byte value.
-constexpr std::array<char, 512> make_hex_pairs()
+// Two upper-case digits and a space for every byte value, padded to four
+// characters so that each is copied as one word; the pad is overwritten by
+// the next byte's digits or lies past the text.
+constexpr std::array<std::array<char, 4>, 256> make_hex_triples()
 {
-    std::array<char, 512> pairs{};
+    std::array<std::array<char, 4>, 256> triples{};
     const char digits[] = "0123456789ABCDEF";
-    for (int b = 0; b < 256; ++b) {
-        pairs[2 * b] = digits[b >> 4];
-        pairs[2 * b + 1] = digits[b & 15];
-    }
-    return pairs;
+    for (int b = 0; b < 256; ++b)
+        triples[b] = {digits[b >> 4], digits[b & 15], ' ', ' '};
+    return triples;
 }
-constexpr std::array<char, 512> HEX_PAIRS = make_hex_pairs();
+constexpr std::array<std::array<char, 4>, 256> HEX_TRIPLES = make_hex_triples();
 
 struct block_output {
     std::FILE* stream;
@@ -63,30 +63,28 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
 
     // Each byte is two digits and a separator: a line end after every 24th
     // byte, a space after every other, so a last partial line ends in a space.
-    constexpr std::size_t BYTES_PER_BLOCK = WRITE_BLOCK / 3;
+    // One character more than the text is kept free for the pad.
     std::uint32_t done = 0;
-    int column = 0;
     while (done < byte_count && !output.failed) {
-        if (output.length + 3 > WRITE_BLOCK)
+        if (output.length + 4 > WRITE_BLOCK)
             flush_block(&output);
-        std::size_t room = (WRITE_BLOCK - output.length) / 3;
+        std::size_t room = (WRITE_BLOCK - 1 - output.length) / 3;
         std::uint32_t left = byte_count - done;
         std::size_t batch = left < room ? left : room;
-        if (batch > BYTES_PER_BLOCK)
-            batch = BYTES_PER_BLOCK;
         char* text = output.data + output.length;
-        for (std::size_t i = 0; i < batch; ++i) {
-            const char* pair = &HEX_PAIRS[2 * std::size_t{image[done + i]}];
-            text[0] = pair[0];
-            text[1] = pair[1];
-            if (++column == HEX_BYTES_PER_LINE) {
-                text[2] = '\n';
-                column = 0;
-            } else {
-                text[2] = ' ';
-            }
-            text += 3;
+        const unsigned char* bytes = image + done;
+        // Eight at a time, a loop the compiler unrolls, then the rest.
+        std::size_t i = 0;
+        for (; batch - i >= 8; i += 8) {
+            for (std::size_t k = i; k < i + 8; ++k)
+                std::memcpy(text + 3 * k, HEX_TRIPLES[bytes[k]].data(), 4);
         }
+        for (; i < batch; ++i)
+            std::memcpy(text + 3 * i, HEX_TRIPLES[bytes[i]].data(), 4);
+        // The first byte of the batch that ends a line, then every 24th.
+        std::size_t line_end = HEX_BYTES_PER_LINE - 1 - done % HEX_BYTES_PER_LINE;
+        for (std::size_t i = line_end; i < batch; i += HEX_BYTES_PER_LINE)
+            text[3 * i + 2] = '\n';
         output.length += 3 * batch;
         done += static_cast<std::uint32_t>(batch);
     }

@@ -76,12 +76,18 @@ int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count)
             return status;
         std::uint32_t whole_span = count & ~std::uint32_t{3};
         std::uint32_t tail_length = count & 3;
-        // The data ends long before a huge count is passed, so this loop
-        // runs at most byte_count / 4 times.
-        for (std::uint32_t passed = 0; passed < whole_span; passed += 4) {
-            skip_payload(image, byte_count, &cursor, count - passed, &status);
-            if (status != STATUS_OK)
-                return status;
+        if (std::uint64_t{cursor} + whole_span < byte_count) {
+            // Every word would pass, data lying after the last: one step.
+            cursor += whole_span;
+        } else {
+            // Word by word up to the one that fails. The data ends long
+            // before a huge count is passed, so this loop runs at most
+            // byte_count / 4 times.
+            for (std::uint32_t passed = 0; passed < whole_span; passed += 4) {
+                skip_payload(image, byte_count, &cursor, count - passed, &status);
+                if (status != STATUS_OK)
+                    return status;
+            }
         }
         if (tail_length != 0) {
             swap_tail_word(image, byte_count, &cursor, mode, tail_length, &status);
