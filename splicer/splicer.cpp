@@ -206,9 +206,9 @@ int splice(int argc, char** argv, char* block)
     }
 
     const char* end = line_end(&state);
+    // Closing flushes what is still buffered; a full disk may show only here.
     bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
                    write_run(out, end, std::strlen(end), &state);
-    written = std::fflush(out) == 0 && written && !std::ferror(out);
     if (std::fclose(out) != 0 || !written) {
         std::printf("could not write file %s\n", output_name);
         return -1;

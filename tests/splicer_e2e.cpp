@@ -215,6 +215,8 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", head + "S3end\n" + CLOSE}}},
                 {.name = "lone_s_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", head + "S"}},
                  .expect = {{"out.s", head + "S\n" + CLOSE}}},
+                {.name = "s_then_s7_at_edge_is_no_s7_line", .args = {"a.s", "out.s"},
+                 .given = {{"a.s", head + "SS7x\nS3y\n"}}, .expect = {{"out.s", head + "SS7x\nS3y\n" + CLOSE}}},
                 {.name = "dropped_first_line_to_edge", .args = {"a.s", "b.s", "c.s", "out.s"},
                  .given = {{"a.s", "S0\n"}, {"b.s", first + "S3b\n"}, {"c.s", first + "S7\nS3c\n"}},
                  .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
