@@ -72,7 +72,9 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
         std::size_t n = std::fread(block, 1, BLOCK_SIZE, in);
         if (std::ferror(in))
             return COPY_READ_FAILED;
-        const bool last_block = n < BLOCK_SIZE;
+        // A short block need not be the last one; only the end flag says so
+        // (on a text stream it is also set by a Ctrl-Z).
+        const bool last_block = std::feof(in) != 0;
         std::size_t pos = 0;
 
         if (pending_s && n > 0) {
