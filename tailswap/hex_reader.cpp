@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include "image_types.h"
 
 namespace {
@@ -118,6 +122,74 @@ int grow(image_block* image)
 // Triples decoded at a time with one test for the group.
 constexpr std::size_t TRIPLE_GROUP = 8;
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define HEX_READER_SSSE3 1
+
+// Of 48 characters in three vectors of 16: for vector j, the lanes that
+// hold the high digits of triples 0 to 15, the lanes of their low digits
+// (-1: none in this vector), and which lanes must be digits (-1) and which
+// separators (0).
+struct triple_lanes {
+    signed char high[3][16];
+    signed char low[3][16];
+    signed char digit[3][16];
+};
+
+constexpr triple_lanes make_triple_lanes()
+{
+    triple_lanes lanes{};
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 16; ++k) {
+            int h = 3 * k;
+            int l = 3 * k + 1;
+            lanes.high[j][k] = static_cast<signed char>(h / 16 == j ? h % 16 : -1);
+            lanes.low[j][k] = static_cast<signed char>(l / 16 == j ? l % 16 : -1);
+            lanes.digit[j][k] = static_cast<signed char>((16 * j + k) % 3 == 2 ? 0 : -1);
+        }
+    }
+    return lanes;
+}
+constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
+
+// Sixteen triples at a time while all sixteen are whole: the test and the
+// bytes of the groups below, on processors with SSSE3. Returns the count
+// stored, a multiple of 16.
+__attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned char* text,
+                                                                    std::size_t most,
+                                                                    unsigned char* out)
+{
+    auto lanes = [](const signed char* row) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    };
+    std::size_t n = 0;
+    for (; most - n >= 16; n += 16, text += 48) {
+        __m128i high = _mm_setzero_si128();
+        __m128i low = _mm_setzero_si128();
+        __m128i wrong = _mm_setzero_si128();
+        for (int j = 0; j < 3; ++j) {
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * j));
+            // c - '0' is 0..9 for a decimal digit, c - 'A' 0..5 for a letter.
+            __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+            __m128i l = _mm_sub_epi8(c, _mm_set1_epi8('A'));
+            __m128i decimal = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+            __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
+            __m128i digit = _mm_or_si128(decimal, letter);
+            wrong = _mm_or_si128(wrong, _mm_xor_si128(digit, lanes(TRIPLE_LANES.digit[j])));
+            __m128i value = _mm_or_si128(_mm_and_si128(decimal, d),
+                                         _mm_and_si128(letter, _mm_add_epi8(l, _mm_set1_epi8(10))));
+            high = _mm_or_si128(high, _mm_shuffle_epi8(value, lanes(TRIPLE_LANES.high[j])));
+            low = _mm_or_si128(low, _mm_shuffle_epi8(value, lanes(TRIPLE_LANES.low[j])));
+        }
+        if (_mm_movemask_epi8(wrong) != 0)
+            break;
+        // Digits are at most 15, so no bit crosses into the next lane.
+        __m128i bytes = _mm_or_si128(_mm_slli_epi16(high, 4), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+    }
+    return n;
+}
+#endif
+
 // Stores the bytes of the whole "HL " triples at the start of `text`, the
 // shape the writer gives, at most `most` of them; stops at the first piece
 // of other shape. A triple is a pair and a character that is not a digit,
@@ -125,6 +197,12 @@ constexpr std::size_t TRIPLE_GROUP = 8;
 std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned char* out)
 {
     std::size_t n = 0;
+#ifdef HEX_READER_SSSE3
+    if (__builtin_cpu_supports("ssse3")) {
+        n = decode_triples_ssse3(text, most, out);
+        text += 3 * n;
+    }
+#endif
     // A group with a piece of other shape is stored too but not counted;
     // the loop after this one decodes it again and stops at that piece.
     for (; most - n >= TRIPLE_GROUP; n += TRIPLE_GROUP, text += 3 * TRIPLE_GROUP) {

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include "image_types.h"
 
 namespace {
@@ -26,6 +30,59 @@ constexpr std::array<std::array<char, 4>, 256> make_hex_triples()
     return triples;
 }
 constexpr std::array<std::array<char, 4>, 256> HEX_TRIPLES = make_hex_triples();
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define HEX_WRITER_SSSE3 1
+
+// The 48 characters of 16 bytes, in three vectors of 16: for vector j and
+// each of its lanes, which byte's high digit and which byte's low digit
+// goes there (-1: neither), and where the spaces go.
+struct triple_lanes {
+    signed char high[3][16];
+    signed char low[3][16];
+    signed char space[3][16];
+};
+
+constexpr triple_lanes make_triple_lanes()
+{
+    triple_lanes lanes{};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 16; ++i) {
+            int at = 16 * j + i;
+            lanes.high[j][i] = static_cast<signed char>(at % 3 == 0 ? at / 3 : -1);
+            lanes.low[j][i] = static_cast<signed char>(at % 3 == 1 ? at / 3 : -1);
+            lanes.space[j][i] = static_cast<signed char>(at % 3 == 2 ? ' ' : 0);
+        }
+    }
+    return lanes;
+}
+constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
+
+// Sixteen bytes at a time, each as two digits and a space, on processors
+// with SSSE3. Returns the count written, a multiple of 16.
+__attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned char* bytes,
+                                                                    std::size_t count, char* text)
+{
+    auto lanes = [](const void* row) {
+        return _mm_loadu_si128(static_cast<const __m128i*>(row));
+    };
+    const __m128i digits = lanes("0123456789ABCDEF");
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    std::size_t n = 0;
+    for (; count - n >= 16; n += 16) {
+        __m128i b = lanes(bytes + n);
+        __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(b, 4), nibble));
+        __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(b, nibble));
+        for (int j = 0; j < 3; ++j) {
+            __m128i chars = _mm_or_si128(_mm_shuffle_epi8(high, lanes(TRIPLE_LANES.high[j])),
+                                         _mm_shuffle_epi8(low, lanes(TRIPLE_LANES.low[j])));
+            chars = _mm_or_si128(chars, lanes(TRIPLE_LANES.space[j]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 3 * n + 16 * j), chars);
+        }
+    }
+    return n;
+}
+#endif
 
 struct block_output {
     std::FILE* stream;
@@ -73,8 +130,13 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
         std::size_t batch = left < room ? left : room;
         char* text = output.data + output.length;
         const unsigned char* bytes = image + done;
-        // Eight at a time, a loop the compiler unrolls, then the rest.
+        // Sixteen at a time where the processor can, eight at a time in a
+        // loop the compiler unrolls, then the rest.
         std::size_t i = 0;
+#ifdef HEX_WRITER_SSSE3
+        if (__builtin_cpu_supports("ssse3"))
+            i = encode_triples_ssse3(bytes, batch, text);
+#endif
         for (; batch - i >= 8; i += 8) {
             for (std::size_t k = i; k < i + 8; ++k)
                 std::memcpy(text + 3 * k, HEX_TRIPLES[bytes[k]].data(), 4);
