@@ -18,5 +18,8 @@ set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_S
 add_test(NAME tailswap_e2e COMMAND ${E2E_BIN}/tailswap_e2e $<TARGET_FILE:tailswap> ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(tailswap_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
 
+add_test(NAME splicer_e2e COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(splicer_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+
 add_test(NAME tailswap_unit COMMAND tailswap_unit)
 set_tests_properties(tailswap_unit PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
