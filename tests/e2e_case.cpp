@@ -29,6 +29,15 @@ std::string with_crlf(const std::string& text)
     return result;
 }
 
+std::string as_windows_text(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return with_crlf(lines);
+}
+
 namespace {
 
 std::string replace_all(const std::string& text, const std::string& from, const std::string& to)
@@ -81,7 +90,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const std::vector<e2e_file>& expect = win && c.expect_win ? *c.expect_win : c.expect;
 
     EXPECT_EQ(r.exit_status, status) << "exit status";
-    EXPECT_EQ(show_bytes(r.out), show_bytes(out)) << "standard output";
+    EXPECT_EQ(show_bytes(r.out), show_bytes(with_program_name(out, argv0))) << "standard output";
     EXPECT_EQ(show_bytes(r.err), show_bytes(with_program_name(err, argv0))) << "standard error";
     for (const e2e_file& f : expect) {
         bool exists = false;

@@ -22,7 +22,7 @@ struct e2e_case {
     std::vector<e2e_file> given{};          // files written before the run
     int status = 0;   // exit status as the shell sees it
     std::string out{};   // standard output, exact
-    std::string err{};   // standard error; "%P" is the program name
+    std::string err{};   // standard error; "%P" is the program name, in out too
     std::vector<e2e_file> expect{};         // files and their bytes after the run
     std::vector<std::string> absent{};      // files that must not exist after the run
     // Extra preparation in the working directory: a directory, a hard link,
@@ -59,5 +59,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
 // The text with every LF made CR LF, as a Windows text stream writes it.
 std::string with_crlf(const std::string& text);
 
-// Replaces every "%P" in text by the program name.
+// Text copied line by line through Windows text streams: CR LF read as LF,
+// every LF written as CR LF.
+std::string as_windows_text(const std::string& text);
+
+// Replaces every "%P" in standard output or standard error by the program name.
 std::string with_program_name(const std::string& text, const std::string& name);
