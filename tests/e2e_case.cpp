@@ -23,6 +23,11 @@ void PrintTo(const e2e_case& c, std::ostream* os)
 
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0)
 {
+    if (c.linux_only && !target.launcher.empty())
+        GTEST_SKIP() << "needs the program to run on Linux itself";
+    if (c.address_space_limit != 0 && built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+
     std::string dir = make_temp_dir();
     for (const e2e_file& f : c.given)
         write_file(dir + "/" + f.name, f.content);
@@ -30,7 +35,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         c.setup(dir);
 
     std::string argv0 = c.argv0.empty() ? default_argv0 : c.argv0;
-    run_options options{argv0, c.stdin_pipe, c.stdout_to};
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
     run_result r = run_program(target, dir, c.args, c.input, options);
 
     EXPECT_EQ(r.exit_status, c.status) << "exit status";

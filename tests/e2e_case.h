@@ -30,6 +30,10 @@ struct e2e_case {
     std::string argv0{};                    // the program name it is started with
     bool stdin_pipe = false;   // standard input is a pipe, not a file
     std::string stdout_to{};                // standard output goes here (/dev/full, say)
+    unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    // The case needs Linux itself (an address-space limit, /proc): skipped
+    // when the program runs under a launcher such as an emulator.
+    bool linux_only = false;
 };
 
 // GoogleTest shows a case by its name.
