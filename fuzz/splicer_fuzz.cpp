@@ -27,15 +27,27 @@ constexpr std::size_t MAX_INPUTS = 6;
 // depends on it.
 constexpr std::size_t PROGRAM_BLOCK = 128 * 1024;
 
+char temp_dir_name[] = "/tmp/splicer_fuzz.XXXXXX";
+
+// The files of the last run and the directory go when the fuzzer exits.
+void remove_temp_dir()
+{
+    const std::string dir = temp_dir_name;
+    for (std::size_t i = 0; i < MAX_INPUTS; ++i)
+        std::remove((dir + "/in" + std::to_string(i)).c_str());
+    std::remove((dir + "/out").c_str());
+    rmdir(temp_dir_name);
+}
+
 std::string temp_dir()
 {
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/splicer_fuzz.XXXXXX";
-        fuzz_check(mkdtemp(pattern) != nullptr, "mkdtemp");
-        dir = pattern;
+    static bool made = false;
+    if (!made) {
+        fuzz_check(mkdtemp(temp_dir_name) != nullptr, "mkdtemp");
+        std::atexit(remove_temp_dir);
+        made = true;
     }
-    return dir;
+    return temp_dir_name;
 }
 
 void write_bytes(const std::string& path, const std::string& bytes)
