@@ -61,6 +61,10 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    if (c.linux_only && !target.launcher.empty())
+        GTEST_SKIP() << "needs the program to run on Linux itself";
+    if (c.address_space_limit != 0 && built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 
     std::string dir = make_temp_dir();
     for (const e2e_file& f : c.given)
@@ -80,7 +84,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     } else if (win) {
         argv0 = target.windows_name;
     }
-    run_options options{argv0, c.stdin_pipe, c.stdout_to};
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
     run_result r = run_program(started, dir, c.args, c.input, options);
     unsetenv("WINEPATH");
 

@@ -47,6 +47,10 @@ struct e2e_case {
     std::string argv0_win{};
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
+    unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    // The case needs Linux itself (an address-space limit, /proc): skipped
+    // when the program runs under a launcher such as an emulator.
+    bool linux_only = false;
 };
 
 // GoogleTest shows a case by its name.

@@ -40,6 +40,16 @@ std::string long_line(std::size_t length, char fill = 'A')
     return "S3" + std::string(length - 2, fill) + "\n";
 }
 
+// About 1.3 MB of data records between a header and a termination record.
+std::string big_file()
+{
+    std::string text = A_HEAD;
+    for (int i = 0; i < 20000; ++i)
+        text += "S3250000000000112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF00\n";
+    return text + A_END;
+}
+const std::string BIG = big_file();
+
 // A line of 300 characters whose characters 132 and 133 are "S7".
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
 
@@ -184,12 +194,12 @@ const std::vector<e2e_case>& cases()
         {.name = "empty_input_name", .args = {"", "out.s"}, .status = 255,
          .out = "could not open input file \n", .expect = {{"out.s", ""}}},
         {.name = "directory_input", .args = {"a.s", "adir", "out.s"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open input file adir\n", .expect = {{"out.s", A_HEAD + A_DATA}},
+         .out = "could not open input file adir\n", .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}},
          .setup = make_dir},
         {.name = "output_in_missing_directory", .args = {"a.s", "nodir/out.s"}, .given = {{"a.s", A}},
          .status = 255, .out = "could not open file nodir/out.s to write\n", .expect = {{"a.s", A}}},
         {.name = "directory_output", .args = {"a.s", "adir"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open file adir to write\n", .setup = make_dir},
+         .out = "could not open file adir to write\n", .expect = {{"a.s", A}}, .setup = make_dir},
 
         // The output named among the inputs, by any name: refused before
         // anything is emptied, or at that input's turn when this run made it.
@@ -210,10 +220,18 @@ const std::vector<e2e_case>& cases()
         {.name = "read_error", .args = {"/proc/self/mem", "out.s"}, .status = 255,
          .out = "could not read input file /proc/self/mem\n", .expect = {{"out.s", ""}}},
         {.name = "read_error_after_copied_input", .args = {"a.s", "/proc/self/mem", "b.s", "out.s"},
-         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "could not read input file /proc/self/mem\n",
-         .expect = {{"out.s", A_HEAD + A_DATA}}},
+         .given = {{"a.s", A}, {"b.s", B}, {"other.s", B}}, .status = 255,
+         .out = "could not read input file /proc/self/mem\n",
+         .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
         {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file /dev/full\n",
+         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}},
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
+        // Far more than any stream buffer: a write fails in mid-copy and the
+        // run stops there; no input changes.
+        {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
+         .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
+         .expect = {{"big.s", BIG}, {"b.s", B}},
          .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
                         "reports writes to /dev/full opened by name as done"},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
