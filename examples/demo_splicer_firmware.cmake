@@ -1,0 +1,16 @@
+# Joins the example S-record files with splicer and shows the inputs and the
+# result: the first input's header, every input's data records, one S7.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${SPLICER} ${INPUTS} ${OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "splicer failed with ${status}")
+endif()
+string(REPLACE ";" " " shown "${INPUTS}")
+message("splicer ${shown} ${OUTPUT}")
+foreach(path IN LISTS INPUTS ITEMS ${OUTPUT})
+  file(STRINGS ${path} lines)
+  message("${path}:")
+  foreach(line IN LISTS lines)
+    message("  ${line}")
+  endforeach()
+endforeach()
