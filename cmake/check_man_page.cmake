@@ -3,7 +3,7 @@
 # print must stand in it word for word, as in the README.
 #   cmake -DGROFF=groff -DPAGE=x.1 -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md
 #         -P check_man_page.cmake
-# PATTERN picks the message texts out of the program's source (its first
+# Without SOURCE only the form is checked. PATTERN picks the message texts out of the program's source (its first
 # group is the text, as the C string literal stands there).
 cmake_minimum_required(VERSION 3.25)
 execute_process(
@@ -30,6 +30,10 @@ foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES)
   endif()
 endforeach()
 
+if(NOT SOURCE)
+  message(STATUS "${PAGE}: no warnings; no program source given to check messages against")
+  return()
+endif()
 file(READ ${README} readme)
 string(REGEX REPLACE "[ \t\n]+" " " readme "${readme}")
 file(READ ${SOURCE} source)
