@@ -1,8 +1,8 @@
 # Checks a manual page: groff must format it without one warning, it must
 # have the sections a user looks for, and every message the program can
 # print must stand in it word for word, as in the README.
-#   cmake -DGROFF=groff -DPAGE=x.1 -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md
-#         -P check_man_page.cmake
+#   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DSOURCE=x.cpp -DPATTERN=<regex>
+#         -DREADME=README.md -P check_man_page.cmake
 # Without SOURCE only the form is checked. PATTERN picks the message texts out of the program's source (its first
 # group is the text, as the C string literal stands there).
 cmake_minimum_required(VERSION 3.25)
@@ -14,12 +14,13 @@ if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
   message(FATAL_ERROR "groff -man -ww finds fault with ${PAGE}:\n${warnings}")
 endif()
 
-execute_process(
-  COMMAND ${GROFF} -man -Tascii -P-cbou -rHY=0 -rLL=200n ${PAGE}
-  OUTPUT_VARIABLE text
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "groff cannot render ${PAGE}")
+# The checks read the page as the text that the ZIP package carries.
+include(${CMAKE_CURRENT_LIST_DIR}/render_man_text.cmake)
+file(READ ${TEXT} text)
+string(ASCII 8 backspace)
+string(ASCII 27 escape)
+if(text MATCHES "[${backspace}${escape}]")
+  message(FATAL_ERROR "${TEXT} is not plain text")
 endif()
 string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
 
