@@ -2,12 +2,10 @@
 # share/man/man1/; `cpack` makes a .deb (Linux) or a .zip (Windows build).
 include(GNUInstallDirs)
 
-set(FWIMAGE_PROGRAMS tailswap)
-set(FWIMAGE_MAN_PAGES ${PROJECT_SOURCE_DIR}/tailswap/tailswap.1)
-if(TARGET splicer)
-  list(APPEND FWIMAGE_PROGRAMS splicer)
-  list(APPEND FWIMAGE_MAN_PAGES ${PROJECT_SOURCE_DIR}/splicer/splicer.1)
-endif()
+set(FWIMAGE_PROGRAMS splicer tailswap)
+set(FWIMAGE_MAN_PAGES
+  ${PROJECT_SOURCE_DIR}/splicer/splicer.1
+  ${PROJECT_SOURCE_DIR}/tailswap/tailswap.1)
 install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${FWIMAGE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -1,7 +1,7 @@
 # Makes the .deb, unpacks it into a scratch root as dpkg would install it,
 # and runs the installed programs on the examples.
 #   cmake -DCPACK=cpack -DDPKG_DEB=dpkg-deb -DCONFIG=CPackConfig.cmake -DWORK=dir
-#         -DSOURCE_DIR=top -DPROGRAMS=tailswap[;splicer] -P package_deb_test.cmake
+#         -DSOURCE_DIR=top -DPROGRAMS="splicer;tailswap" -P package_deb_test.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -43,8 +43,7 @@ run_installed(${root}/bin/tailswap -le ${examples}/boot.hex ${WORK}/boot-le.hex)
 expect_same(${WORK}/boot-le.hex ${SOURCE_DIR}/tests/data/boot-le.hex)
 run_installed(${root}/bin/tailswap -le ${examples}/flash.hex ${WORK}/flash-le.hex)
 expect_same(${WORK}/flash-le.hex ${SOURCE_DIR}/tests/data/flash-le.hex)
-if("splicer" IN_LIST PROGRAMS)
-  run_installed(${root}/bin/splicer ${examples}/monitor.s19 ${examples}/blink.s19 ${WORK}/flash.s19)
-  expect_same(${WORK}/flash.s19 ${SOURCE_DIR}/tests/data/flash.s19)
-endif()
+run_installed(${root}/bin/splicer ${examples}/bootloader.srec ${examples}/application.srec
+  ${WORK}/flash.srec)
+expect_same(${WORK}/flash.srec ${SOURCE_DIR}/tests/data/flash.srec)
 message(STATUS "${debs}: installs and runs ${PROGRAMS}")

@@ -1,0 +1,232 @@
+// splicer inpfile[1] ... infile[n] outfile
+// Joins Motorola S-record files into one: every input's lines in order, the
+// first line (S0 header) of each input after the first dropped, each input
+// cut at its first line that begins "S7", and one S7 record of its own at
+// the end.
+//
+// Lines are found in large blocks read straight into one buffer, and runs of
+// copied lines are written from it in one call, so the cost is close to that
+// of copying the files; memory stays the same whatever their size.
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "../common/file_identity.h"
+
+namespace {
+
+// Large enough that a read or a write costs little per byte, small enough
+// for the stack of a 32-bit console program.
+constexpr std::size_t BLOCK_SIZE = 128 * 1024;
+
+// Start address 0. Its line end follows the lines the run wrote.
+constexpr const char* CLOSING_RECORD = "S70500000000FA";
+
+enum copy_result { COPY_OK, COPY_READ_FAILED, COPY_WRITE_FAILED };
+
+// What the output has received so far, for the line ends the program adds.
+struct output_state {
+    bool wrote_any;
+    char last_byte;
+    bool crlf;   // the last complete line written ended in CR LF
+};
+
+// Writes bytes that belong to the output and notes how the last complete
+// line among them ended.
+bool write_run(std::FILE* out, const char* bytes, std::size_t count, output_state* state)
+{
+    if (count == 0)
+        return true;
+    if (std::fwrite(bytes, 1, count, out) != count)
+        return false;
+    for (std::size_t i = count; i-- > 0;) {
+        if (bytes[i] == '\n') {
+            char before = i > 0 ? bytes[i - 1] : state->last_byte;
+            state->crlf = before == '\r';
+            break;
+        }
+    }
+    state->wrote_any = true;
+    state->last_byte = bytes[count - 1];
+    return true;
+}
+
+const char* line_end(const output_state* state)
+{
+    return state->crlf ? "\r\n" : "\n";
+}
+
+// Copies one input up to its first line that begins "S7". The first line of
+// a later input is dropped whole, whatever its length. A lone "S" that ends
+// a block at a line start waits for the next block to tell whether the line
+// is an S7 line.
+copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char* block,
+                       output_state* state)
+{
+    bool dropping = drop_first_line;
+    bool at_line_start = !drop_first_line;
+    bool pending_s = false;
+
+    for (;;) {
+        std::size_t n = std::fread(block, 1, BLOCK_SIZE, in);
+        if (std::ferror(in))
+            return COPY_READ_FAILED;
+        // A short block need not be the last one; only the end flag says so
+        // (on a text stream it is also set by a Ctrl-Z).
+        const bool last_block = std::feof(in) != 0;
+        std::size_t pos = 0;
+
+        if (pending_s && n > 0) {
+            pending_s = false;
+            if (block[0] == '7')
+                return COPY_OK;
+            if (!write_run(out, "S", 1, state))
+                return COPY_WRITE_FAILED;
+            at_line_start = false;
+        }
+        if (dropping) {
+            const void* lf = n > 0 ? std::memchr(block, '\n', n) : nullptr;
+            if (lf != nullptr) {
+                pos = static_cast<std::size_t>(static_cast<const char*>(lf) - block) + 1;
+                dropping = false;
+                at_line_start = true;
+            } else {
+                pos = n;
+            }
+        }
+
+        std::size_t run_start = pos;
+        while (pos < n) {
+            if (at_line_start) {
+                if (block[pos] == 'S') {
+                    if (pos + 1 == n) {
+                        // The next block says whether this is an S7 line.
+                        if (!write_run(out, block + run_start, pos - run_start, state))
+                            return COPY_WRITE_FAILED;
+                        run_start = n;
+                        pending_s = true;
+                        break;
+                    }
+                    if (block[pos + 1] == '7') {
+                        if (!write_run(out, block + run_start, pos - run_start, state))
+                            return COPY_WRITE_FAILED;
+                        return COPY_OK;
+                    }
+                }
+                at_line_start = false;
+            }
+            const void* lf = std::memchr(block + pos, '\n', n - pos);
+            if (lf == nullptr) {
+                pos = n;
+            } else {
+                pos = static_cast<std::size_t>(static_cast<const char*>(lf) - block) + 1;
+                at_line_start = true;
+            }
+        }
+        if (!write_run(out, block + run_start, n - run_start, state))
+            return COPY_WRITE_FAILED;
+
+        if (last_block) {
+            // An input that ends in a lone "S" ends in a line "S".
+            if (pending_s && !write_run(out, "S", 1, state))
+                return COPY_WRITE_FAILED;
+            return COPY_OK;
+        }
+    }
+}
+
+// The next input's lines, or the closing record, must start a line of their
+// own.
+bool finish_line(std::FILE* out, output_state* state)
+{
+    if (!state->wrote_any || state->last_byte == '\n')
+        return true;
+    const char* end = line_end(state);
+    return write_run(out, end, std::strlen(end), state);
+}
+
+int splice(int argc, char** argv, char* block)
+{
+    const char* output_name = argv[argc - 1];
+    const int input_count = argc - 2;
+    char** input_names = argv + 1;
+
+    // Opening the output empties it: refuse before that when an input is
+    // the same file under any name.
+    file_identity output_id;
+    identify_file(output_name, &output_id);
+    if (output_id.known) {
+        for (int i = 0; i < input_count; ++i) {
+            file_identity input_id;
+            identify_file(input_names[i], &input_id);
+            if (same_file(&input_id, &output_id)) {
+                std::printf("output file %s is also an input\n", output_name);
+                return -1;
+            }
+        }
+    }
+
+    std::FILE* out = std::fopen(output_name, "w");
+    if (out == nullptr) {
+        std::printf("could not open file %s to write\n", output_name);
+        return -1;
+    }
+    // The output may have been created just now; an input that names it
+    // would copy the growing output into itself.
+    identify_file(output_name, &output_id);
+
+    output_state state = {false, '\0', false};
+    for (int i = 0; i < input_count; ++i) {
+        const char* name = input_names[i];
+        file_identity input_id;
+        identify_file(name, &input_id);
+        if (same_file(&input_id, &output_id)) {
+            std::printf("output file %s is also an input\n", output_name);
+            return -1;
+        }
+        std::FILE* in = std::fopen(name, "r");
+        // A directory opens on some systems but can never be read.
+        if (in != nullptr && is_directory(name)) {
+            std::fclose(in);
+            in = nullptr;
+        }
+        if (in == nullptr) {
+            std::printf("could not open input file %s\n", name);
+            return -1;
+        }
+        copy_result result = copy_input(in, out, i > 0, block, &state);
+        std::fclose(in);
+        if (result == COPY_READ_FAILED) {
+            std::printf("could not read input file %s\n", name);
+            return -1;
+        }
+        if (result == COPY_WRITE_FAILED || !finish_line(out, &state)) {
+            std::printf("could not write file %s\n", output_name);
+            return -1;
+        }
+    }
+
+    const char* end = line_end(&state);
+    // Closing flushes what is still buffered; a full disk may show only here.
+    bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
+                   write_run(out, end, std::strlen(end), &state);
+    if (std::fclose(out) != 0 || !written) {
+        std::printf("could not write file %s\n", output_name);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::printf("Merge multiple S Record files into one\n");
+        std::printf("usage: %s inpfile[1] ... infile[n] outfile\n", argc > 0 ? argv[0] : "splicer");
+        return -1;
+    }
+    char block[BLOCK_SIZE];
+    return splice(argc, argv, block);
+}
