@@ -18,6 +18,13 @@ int parse_target(int argc, char** argv, e2e_target* target)
     target->program = resolved != nullptr ? resolved : argv[1];
     std::free(resolved);
     target->launcher.assign(argv + 2, argv + argc);
+    const std::string& program = target->program;
+    target->windows = program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+    // Wine maps the Unix root to drive Z:.
+    target->windows_name = "Z:" + program;
+    for (char& c : target->windows_name)
+        if (c == '/')
+            c = '\\';
     return 1;
 }
 

@@ -10,6 +10,10 @@
 struct e2e_target {
     std::string program;                 // absolute path of the program
     std::vector<std::string> launcher;   // words put in front, may be empty
+    // A Windows console program (".exe"), started through Wine: its streams
+    // are text streams, and its runtime names it by its Windows path.
+    bool windows;
+    std::string windows_name;   // the program's path on Wine's drive Z:
 };
 
 struct run_result {
@@ -19,6 +23,7 @@ struct run_result {
 };
 
 // Parses "program [launcher words...]" from the test binary's arguments.
+// A program whose name ends in ".exe" is taken for a Windows program.
 // Returns 0 and prints a usage line when they are missing.
 int parse_target(int argc, char** argv, e2e_target* target);
 

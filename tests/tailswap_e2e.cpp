@@ -29,6 +29,35 @@ const std::string LOOSE =
 // A section of 4 bytes with its payload word ending the data.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
+// The written images as a Windows text stream puts them in a file.
+const std::string SWAPPED_WIN = with_crlf(SWAPPED);
+const std::string IMAGE_WIN = with_crlf(IMAGE);
+
+// A Ctrl-Z byte ends the input of a Windows text stream. Here it stands
+// inside the payload, so there the data ends before the section does.
+const std::string CTRL_Z_IN_PAYLOAD =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02\x1A" "03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+// And here after the terminating count word, before two more bytes.
+const std::string CTRL_Z_AFTER_TABLE = IMAGE + "\x1A 12 34\n";
+const std::string SWAPPED_AND_AFTER_Z =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
+    "12 34 \n\x03";
+// A first line of 129 characters before its line end: with LF (or CR LF
+// read as LF) the skip of 130 takes it whole. A CR that is a character
+// makes it 131, and the real address line becomes data ($A000000 gives
+// A0 00 00), so the lead word is A0000000 and the count word 0.
+const std::string LONG_HEAD = std::string(129, 'x');
+const std::string AFTER_HEAD =
+    "$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+const std::string ADDRESS_AS_DATA =
+    "\x02\n$A000000\n"
+    "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
+    "00 00 00 \n\x03";
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -53,9 +82,11 @@ const std::vector<e2e_case>& cases()
     static const std::vector<e2e_case> table = {
         // Conversions.
         {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}},
+         .expect_win = {{{"out.hex", SWAPPED_WIN}, {"in.hex", IMAGE}}}},
         {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
+         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
         {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
         {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
          .stdin_pipe = true},
@@ -64,18 +95,21 @@ const std::vector<e2e_case>& cases()
         {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
          .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
         {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
         {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
+         .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
         {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
-         .expect = {{"out.hex", SWAPPED}}},
+         .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
         {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
-         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03"},
+         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03",
+         .out_win = "\x02\r\n$A000000\r\n00 00 00 00 00 00 00 00 \r\n\x03"},
         // Words: only the first option word is an option; anything else,
         // hyphen or not, is a file name.
         {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
-         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
+         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
         {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
         {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
          .out = SWAPPED},
@@ -113,16 +147,40 @@ const std::vector<e2e_case>& cases()
         {.name = "past_end_is_unspecified", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", PAST_END}}, .status = 255, .err = UNSPECIFIED, .expect = {{"out.hex", ""}}},
         {.name = "past_end_to_stdout", .args = {"-be"}, .input = PAST_END, .status = 255, .err = UNSPECIFIED},
+        // Under Wine the Unix path is reached through drive Z:, and the read
+        // fails there just the same.
         {.name = "read_error", .args = {"-le", "/proc/self/mem", "out.hex"}, .status = 255, .err = READ_IN,
          .expect = {{"out.hex", ""}}},
         {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
-         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT,
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
         {.name = "write_error_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
          .status = 255, .err = WRITE_OUT, .stdout_to = "/dev/full"},
-        // The program name stands in messages exactly as invoked.
+        // The program name stands in messages exactly as invoked: on Windows
+        // as typed at the prompt, without ".exe" when it was typed without.
         {.name = "program_name_with_path", .args = {}, .status = 255,
          .err = "/opt/tools/bin/tailswap: Parse error: no endian mode specified\n",
-         .argv0 = "/opt/tools/bin/tailswap"},
+         .argv0 = "/opt/tools/bin/tailswap", .err_win = "%P: Parse error: no endian mode specified\r\n",
+         .argv0_win = "%D\\tailswap"},
+        {.name = "program_name_as_typed", .args = {}, .status = 255,
+         .err = "TailSwap: Parse error: no endian mode specified\n",
+         .argv0 = "TailSwap", .err_win = "TailSwap: Parse error: no endian mode specified\r\n",
+         .argv0_win = "TailSwap"},
+        // Text streams: CR LF, a lone CR and Ctrl-Z, where the platforms differ.
+        {.name = "ctrl_z_in_payload_file", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", CTRL_Z_IN_PAYLOAD}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
+         .status_win = 255, .err_win = with_crlf(UNSPECIFIED), .expect_win = {{{"out.hex", ""}}}},
+        {.name = "ctrl_z_after_table_pipe", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE, .status = 0,
+         .out = SWAPPED_AND_AFTER_Z, .stdin_pipe = true, .out_win = SWAPPED_WIN},
+        {.name = "ctrl_z_after_table_stdin_file", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE,
+         .status = 0, .out = SWAPPED_AND_AFTER_Z, .out_win = SWAPPED_WIN},
+        {.name = "crlf_header_line_end_counts_once", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(1) + "\r\n" + AFTER_HEAD, .status = 0, .out = ADDRESS_AS_DATA,
+         .out_win = SWAPPED_WIN},
+        {.name = "lone_cr_in_header_counts", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
+         .out = ADDRESS_AS_DATA},
     };
     return table;
 }
