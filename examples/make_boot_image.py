@@ -21,18 +21,18 @@ import argparse
 import sys
 
 
-def section_bytes(spec):
-    if "=" in spec:
-        address, payload = spec.split("=", 1)
+def section_bytes(section):
+    if "=" in section:
+        address, payload = section.split("=", 1)
         data = bytes.fromhex(payload)
-    elif ":" in spec:
-        address, path = spec.split(":", 1)
+    elif ":" in section:
+        address, path = section.split(":", 1)
         with open(path, "rb") as f:
             data = f.read()
     else:
-        sys.exit(f"make_boot_image.py: section {spec!r} is not ADDRESS=HEX or ADDRESS:FILE")
+        sys.exit(f"make_boot_image.py: section {section!r} is not ADDRESS=HEX or ADDRESS:FILE")
     if not data:
-        sys.exit(f"make_boot_image.py: section {spec!r} is empty; a count of 0 ends the table")
+        sys.exit(f"make_boot_image.py: section {section!r} is empty; a count of 0 ends the table")
     padding = bytes(-len(data) % 4)
     return len(data).to_bytes(4, "big") + bytes.fromhex(address.rjust(8, "0")) + data + padding
 
@@ -51,8 +51,8 @@ def main():
     parser.add_argument("sections", nargs="+", metavar="SECTION")
     args = parser.parse_args()
     image = bytes.fromhex(args.lead)
-    for spec in args.sections:
-        image += section_bytes(spec)
+    for section in args.sections:
+        image += section_bytes(section)
     image += bytes(4) + bytes.fromhex(args.trailer)
     sys.stdout.buffer.write(ascii_hex(image).encode("ascii"))
 
