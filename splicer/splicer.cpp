@@ -54,7 +54,13 @@ bool write_run(std::FILE* out, const char* bytes, std::size_t count, output_stat
 
 const char* line_end(const output_state* state)
 {
+#ifdef _WIN32
+    // The text stream writes LF as CR LF; a CR of our own would double it.
+    (void)state;
+    return "\n";
+#else
     return state->crlf ? "\r\n" : "\n";
+#endif
 }
 
 // Copies one input up to its first line that begins "S7". The first line of

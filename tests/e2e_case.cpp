@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 std::string with_program_name(const std::string& text, const std::string& name)
 {
     std::string result;
@@ -16,6 +18,39 @@ std::string with_program_name(const std::string& text, const std::string& name)
     return result;
 }
 
+std::string with_crlf(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+std::string as_windows_text(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return with_crlf(lines);
+}
+
+namespace {
+
+std::string replace_all(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::string result;
+    std::size_t at = 0;
+    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
+        result += text.substr(at, found - at) + to;
+    return result + text.substr(at);
+}
+
+} // namespace
+
 void PrintTo(const e2e_case& c, std::ostream* os)
 {
     *os << c.name;
@@ -23,20 +58,45 @@ void PrintTo(const e2e_case& c, std::ostream* os)
 
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0)
 {
+    const bool win = target.windows;
+    if (win && !c.native_only.empty())
+        GTEST_SKIP() << c.native_only;
+    if (c.linux_only && !target.launcher.empty())
+        GTEST_SKIP() << "needs the program to run on Linux itself";
+    if (c.address_space_limit != 0 && built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+
     std::string dir = make_temp_dir();
     for (const e2e_file& f : c.given)
         write_file(dir + "/" + f.name, f.content);
     if (c.setup != nullptr)
         c.setup(dir);
 
+    e2e_target started = target;
     std::string argv0 = c.argv0.empty() ? default_argv0 : c.argv0;
-    run_options options{argv0, c.stdin_pipe, c.stdout_to};
-    run_result r = run_program(target, dir, c.args, c.input, options);
+    if (win && !c.argv0_win.empty()) {
+        std::string program_dir = target.windows_name.substr(0, target.windows_name.rfind('\\'));
+        argv0 = replace_all(c.argv0_win, "%D", program_dir);
+        started.launcher.push_back("cmd");
+        started.launcher.push_back("/c");
+        started.program = argv0;
+        setenv("WINEPATH", program_dir.c_str(), 1);
+    } else if (win) {
+        argv0 = target.windows_name;
+    }
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
+    run_result r = run_program(started, dir, c.args, c.input, options);
+    unsetenv("WINEPATH");
 
-    EXPECT_EQ(r.exit_status, c.status) << "exit status";
-    EXPECT_EQ(show_bytes(r.out), show_bytes(c.out)) << "standard output";
-    EXPECT_EQ(show_bytes(r.err), show_bytes(with_program_name(c.err, argv0))) << "standard error";
-    for (const e2e_file& f : c.expect) {
+    int status = win && c.status_win ? *c.status_win : c.status;
+    std::string out = !win ? c.out : c.out_win ? *c.out_win : with_crlf(c.out);
+    std::string err = !win ? c.err : c.err_win ? *c.err_win : with_crlf(c.err);
+    const std::vector<e2e_file>& expect = win && c.expect_win ? *c.expect_win : c.expect;
+
+    EXPECT_EQ(r.exit_status, status) << "exit status";
+    EXPECT_EQ(show_bytes(r.out), show_bytes(with_program_name(out, argv0))) << "standard output";
+    EXPECT_EQ(show_bytes(r.err), show_bytes(with_program_name(err, argv0))) << "standard error";
+    for (const e2e_file& f : expect) {
         bool exists = false;
         std::string content = read_file(dir + "/" + f.name, &exists);
         EXPECT_TRUE(exists) << f.name << " should exist";

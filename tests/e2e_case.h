@@ -3,6 +3,7 @@
 // run, the command line, standard input, and everything the run must leave:
 // exit status, standard output, standard error and the files' exact bytes.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ struct e2e_case {
     std::vector<e2e_file> given{};          // files written before the run
     int status = 0;   // exit status as the shell sees it
     std::string out{};   // standard output, exact
-    std::string err{};   // standard error; "%P" is the program name
+    std::string err{};   // standard error; "%P" is the program name, in out too
     std::vector<e2e_file> expect{};         // files and their bytes after the run
     std::vector<std::string> absent{};      // files that must not exist after the run
     // Extra preparation in the working directory: a directory, a hard link,
@@ -30,6 +31,26 @@ struct e2e_case {
     std::string argv0{};                    // the program name it is started with
     bool stdin_pipe = false;   // standard input is a pipe, not a file
     std::string stdout_to{};                // standard output goes here (/dev/full, say)
+
+    // The Windows console build. Its standard streams and files are text
+    // streams: each LF written becomes CR LF, CR LF reads as LF, and a
+    // Ctrl-Z byte ends the input. Standard output and standard error are
+    // compared with every LF made CR LF, unless out_win or err_win give
+    // other bytes; files with expect_win when it is given, else with expect.
+    std::optional<int> status_win{};
+    std::optional<std::string> out_win{};
+    std::optional<std::string> err_win{};
+    std::optional<std::vector<e2e_file>> expect_win{};
+    // The name typed at the Windows command prompt, started through "cmd /c"
+    // with the program's directory on the search path; "%D" stands for
+    // that directory. Empty: started by Wine, which names it by its path.
+    std::string argv0_win{};
+    // Why the case has no Windows form; it is skipped there.
+    std::string native_only{};
+    unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    // The case needs Linux itself (an address-space limit, /proc): skipped
+    // when the program runs under a launcher such as an emulator.
+    bool linux_only = false;
 };
 
 // GoogleTest shows a case by its name.
@@ -39,5 +60,12 @@ void PrintTo(const e2e_case& c, std::ostream* os);
 // GoogleTest's expectations.
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0);
 
-// Replaces every "%P" in text by the program name.
+// The text with every LF made CR LF, as a Windows text stream writes it.
+std::string with_crlf(const std::string& text);
+
+// Text copied line by line through Windows text streams: CR LF read as LF,
+// every LF written as CR LF.
+std::string as_windows_text(const std::string& text);
+
+// Replaces every "%P" in standard output or standard error by the program name.
 std::string with_program_name(const std::string& text, const std::string& name);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,32 @@ int parse_target(int argc, char** argv, e2e_target* target)
     target->program = resolved != nullptr ? resolved : argv[1];
     std::free(resolved);
     target->launcher.assign(argv + 2, argv + argc);
+    const std::string& program = target->program;
+    target->windows = program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+    // Wine maps the Unix root to drive Z:.
+    target->windows_name = "Z:" + program;
+    for (char& c : target->windows_name)
+        if (c == '/')
+            c = '\\';
     return 1;
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define E2E_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define E2E_ADDRESS_SANITIZER 1
+#endif
+
+int built_with_address_sanitizer()
+{
+#ifdef E2E_ADDRESS_SANITIZER
+    return 1;
+#else
+    return 0;
+#endif
 }
 
 std::string make_temp_dir()
@@ -114,6 +140,13 @@ run_result run_program(const e2e_target& target, const std::string& dir,
         dup2(err_fd, 2);
         if (stdin_pipe)
             close(pipe_fds[1]);
+        if (options.address_space_limit != 0) {
+            struct rlimit limit;
+            limit.rlim_cur = options.address_space_limit;
+            limit.rlim_max = options.address_space_limit;
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(127);
+        }
         execvp(file, argv.data());
         _exit(127);
     }

@@ -10,6 +10,10 @@
 struct e2e_target {
     std::string program;                 // absolute path of the program
     std::vector<std::string> launcher;   // words put in front, may be empty
+    // A Windows console program (".exe"), started through Wine: its streams
+    // are text streams, and its runtime names it by its Windows path.
+    bool windows;
+    std::string windows_name;   // the program's path on Wine's drive Z:
 };
 
 struct run_result {
@@ -19,6 +23,7 @@ struct run_result {
 };
 
 // Parses "program [launcher words...]" from the test binary's arguments.
+// A program whose name ends in ".exe" is taken for a Windows program.
 // Returns 0 and prints a usage line when they are missing.
 int parse_target(int argc, char** argv, e2e_target* target);
 
@@ -26,11 +31,18 @@ struct run_options {
     std::string argv0;       // the first word the program receives; a launcher passes its own
     bool stdin_pipe;         // feed standard input through a pipe instead of a file
     std::string stdout_to;   // a path standard output goes to instead of the capture
+    // When not 0, the program runs under this limit of its address space in
+    // bytes (setrlimit RLIMIT_AS), so that its allocations can fail for real.
+    unsigned long long address_space_limit = 0;
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,
                        const std::vector<std::string>& args, const std::string& input,
                        const run_options& options);
+
+// 1 when this build runs under AddressSanitizer, whose shadow memory needs
+// far more address space than any limit a case could set.
+int built_with_address_sanitizer();
 
 // A new empty directory under the system's temporary directory.
 std::string make_temp_dir();

@@ -46,6 +46,22 @@ std::string written(const bytes& image, int* status)
     return text;
 }
 
+// A text stream on Windows writes each LF as CR LF.
+std::string platform_text(const std::string& text)
+{
+#ifdef _WIN32
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+#else
+    return text;
+#endif
+}
+
 bytes counting(std::size_t n)
 {
     bytes image(n);
@@ -75,7 +91,7 @@ TEST(writer_layout, exact_text)
     };
     for (const layout_case& c : cases) {
         int status = -5;
-        EXPECT_EQ(written(c.image, &status), c.text) << c.name;
+        EXPECT_EQ(written(c.image, &status), platform_text(c.text)) << c.name;
         EXPECT_EQ(status, STATUS_OK) << c.name;
     }
 }

@@ -32,13 +32,23 @@ const std::string CLOSE = "S70500000000FA\n";
 const std::string CLOSE_CRLF = "S70500000000FA\r\n";
 
 const std::string USAGE = "Merge multiple S Record files into one\n"
-                          "usage: splicer inpfile[1] ... infile[n] outfile\n";
+                          "usage: %P inpfile[1] ... infile[n] outfile\n";
 
 // A line of exactly `length` characters before its LF, starting "S3".
 std::string long_line(std::size_t length, char fill = 'A')
 {
     return "S3" + std::string(length - 2, fill) + "\n";
 }
+
+// About 1.3 MB of data records between a header and a termination record.
+std::string big_file()
+{
+    std::string text = A_HEAD;
+    for (int i = 0; i < 20000; ++i)
+        text += "S3250000000000112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF00\n";
+    return text + A_END;
+}
+const std::string BIG = big_file();
 
 // A line of 300 characters whose characters 132 and 133 are "S7".
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
@@ -52,9 +62,25 @@ void hard_link(const std::string& dir)
     link((dir + "/a.s").c_str(), (dir + "/link.s").c_str());
 }
 
+// On Windows the joined file is written through a text stream from lines
+// read through text streams: unless a case says otherwise, "out.s" is
+// expected with every line end, LF or CR LF in the input, as CR LF.
+std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table)
+{
+    for (e2e_case& c : table) {
+        if (c.expect_win)
+            continue;
+        c.expect_win = c.expect;
+        for (e2e_file& f : *c.expect_win)
+            if (f.name == "out.s")
+                f.content = as_windows_text(f.content);
+    }
+    return table;
+}
+
 const std::vector<e2e_case>& cases()
 {
-    static const std::vector<e2e_case> table = {
+    static const std::vector<e2e_case> table = with_windows_output({
         // Too few names: the usage, nothing created or changed.
         {.name = "no_names", .args = {}, .status = 255, .out = USAGE},
         {.name = "one_name_is_not_created", .args = {"out.s"}, .status = 255, .out = USAGE,
@@ -64,7 +90,10 @@ const std::vector<e2e_case>& cases()
         {.name = "program_name_as_invoked", .args = {}, .status = 255,
          .out = "Merge multiple S Record files into one\n"
                 "usage: /opt/tools/bin/splicer inpfile[1] ... infile[n] outfile\n",
-         .argv0 = "/opt/tools/bin/splicer"},
+         .argv0 = "/opt/tools/bin/splicer",
+         .out_win = "Merge multiple S Record files into one\r\n"
+                    "usage: %P inpfile[1] ... infile[n] outfile\r\n",
+         .argv0_win = "%D\\splicer"},
 
         // Joining: the first input's header stays, later headers go, each
         // input stops at its S7 line, one closing record of our own.
@@ -115,7 +144,26 @@ const std::vector<e2e_case>& cases()
          .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + A_DATA + CLOSE}}},
         {.name = "nul_copied_like_any_byte", .args = {"a.s", "b.s", "out.s"},
          .given = {{"a.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s}, {"b.s", "\0\n"s + "S3\xff\x1a\n"}},
-         .expect = {{"out.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s + "S3\xff\x1a\n" + CLOSE}}},
+         .expect = {{"out.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s + "S3\xff\x1a\n" + CLOSE}},
+         // The Ctrl-Z ends b.s on Windows: "S3\xff" is its last line.
+         .expect_win = {{{"out.s", "S0\0head\r\n"s + "S3\0\0AB\r\n"s + "\0S7\r\n"s + "S3\xff\r\n" +
+                                       CLOSE_CRLF}}}},
+        // Windows text streams: a Ctrl-Z ends that input only, the part of
+        // its line before it a last line that gets its line end; a lone CR
+        // is a character.
+        {.name = "ctrl_z_ends_one_input", .args = {"a.s", "b.s", "out.s"},
+         .given = {{"a.s", A_HEAD + "S3a\x1aS3hidden\n" + A_END}, {"b.s", B}},
+         .expect = {{"out.s", A_HEAD + "S3a\x1aS3hidden\n" + B_DATA + CLOSE}},
+         .expect_win = {{{"out.s", as_windows_text(A_HEAD + "S3a\n" + B_DATA + CLOSE)}}}},
+        {.name = "ctrl_z_at_line_start_hides_s7", .args = {"a.s", "out.s"},
+         .given = {{"a.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n"}},
+         .expect = {{"out.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n" + CLOSE}},
+         .expect_win = {{{"out.s", as_windows_text(A_HEAD + A_DATA + CLOSE)}}}},
+        {.name = "lone_cr_is_a_character", .args = {"a.s", "b.s", "out.s"},
+         .given = {{"a.s", "S0\rS7\nS3\r\r\n"}, {"b.s", "S0\rx\nS3b\r"}},
+         .expect = {{"out.s", "S0\rS7\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}},
+         // CR CR LF reads as CR LF there, and a CR at the end stays.
+         .expect_win = {{{"out.s", "S0\rS7\r\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}}}},
 
         // Line ends: CR LF kept, a missing last line end supplied.
         {.name = "crlf_inputs_give_crlf_output", .args = {"a.s", "b.s", "out.s"},
@@ -146,12 +194,12 @@ const std::vector<e2e_case>& cases()
         {.name = "empty_input_name", .args = {"", "out.s"}, .status = 255,
          .out = "could not open input file \n", .expect = {{"out.s", ""}}},
         {.name = "directory_input", .args = {"a.s", "adir", "out.s"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open input file adir\n", .expect = {{"out.s", A_HEAD + A_DATA}},
+         .out = "could not open input file adir\n", .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}},
          .setup = make_dir},
         {.name = "output_in_missing_directory", .args = {"a.s", "nodir/out.s"}, .given = {{"a.s", A}},
          .status = 255, .out = "could not open file nodir/out.s to write\n", .expect = {{"a.s", A}}},
         {.name = "directory_output", .args = {"a.s", "adir"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open file adir to write\n", .setup = make_dir},
+         .out = "could not open file adir to write\n", .expect = {{"a.s", A}}, .setup = make_dir},
 
         // The output named among the inputs, by any name: refused before
         // anything is emptied, or at that input's turn when this run made it.
@@ -163,7 +211,7 @@ const std::vector<e2e_case>& cases()
          .expect = {{"a.s", A}, {"link.s", A}}, .setup = hard_link},
         {.name = "output_is_first_input", .args = {"out.s", "a.s", "out.s"},
          .given = {{"a.s", A}, {"out.s", B}}, .status = 255, .out = "output file out.s is also an input\n",
-         .expect = {{"out.s", B}}},
+         .expect = {{"out.s", B}}, .expect_win = {{{"out.s", B}}}},
         {.name = "created_output_is_later_input", .args = {"a.s", "out.s", "out.s"}, .given = {{"a.s", A}},
          .status = 255, .out = "output file out.s is also an input\n",
          .expect = {{"out.s", A_HEAD + A_DATA}}},
@@ -172,13 +220,25 @@ const std::vector<e2e_case>& cases()
         {.name = "read_error", .args = {"/proc/self/mem", "out.s"}, .status = 255,
          .out = "could not read input file /proc/self/mem\n", .expect = {{"out.s", ""}}},
         {.name = "read_error_after_copied_input", .args = {"a.s", "/proc/self/mem", "b.s", "out.s"},
-         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "could not read input file /proc/self/mem\n",
-         .expect = {{"out.s", A_HEAD + A_DATA}}},
+         .given = {{"a.s", A}, {"b.s", B}, {"other.s", B}}, .status = 255,
+         .out = "could not read input file /proc/self/mem\n",
+         .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
         {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
+         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}},
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
+        // Far more than any stream buffer: a write fails in mid-copy and the
+        // run stops there; no input changes.
+        {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
+         .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
+         .expect = {{"big.s", BIG}, {"b.s", B}},
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
-         .status = 255, .out = "could not write file /dev/full\n"},
-    };
+         .status = 255, .out = "could not write file /dev/full\n",
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
+    });
     return table;
 }
 
@@ -208,7 +268,7 @@ TEST(splicer_block_edges, lines_across_block_edges)
             // A later input whose first line ends just before `edge`.
             const std::string first = long_line(edge - 1, 'h');
 
-            const std::vector<e2e_case> edge_cases = {
+            const std::vector<e2e_case> edge_cases = with_windows_output({
                 {.name = "s7_at_edge", .args = {"a.s", "out.s"},
                  .given = {{"a.s", head + "S70500000100F9\nS3late\n"}}, .expect = {{"out.s", head + CLOSE}}},
                 {.name = "s3_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", head + "S3end\nS7\n"}},
@@ -222,7 +282,7 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
                 {.name = "crlf_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", crlf_body + "S3z"}},
                  .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
-            };
+            });
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
                 run_case(target, c, "splicer");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,63 @@ const std::string LOOSE =
 // A section of 4 bytes with its payload word ending the data.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
+// The written images as a Windows text stream puts them in a file.
+const std::string SWAPPED_WIN = with_crlf(SWAPPED);
+const std::string IMAGE_WIN = with_crlf(IMAGE);
+
+// A Ctrl-Z byte ends the input of a Windows text stream. Here it stands
+// inside the payload, so there the data ends before the section does.
+const std::string CTRL_Z_IN_PAYLOAD =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02\x1A" "03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+// And here after the terminating count word, before two more bytes.
+const std::string CTRL_Z_AFTER_TABLE = IMAGE + "\x1A 12 34\n";
+const std::string SWAPPED_AND_AFTER_Z =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
+    "12 34 \n\x03";
+// A first line of 129 characters before its line end: with LF (or CR LF
+// read as LF) the skip of 130 takes it whole. A CR that is a character
+// makes it 131, and the real address line becomes data ($A000000 gives
+// A0 00 00), so the lead word is A0000000 and the count word 0.
+const std::string LONG_HEAD = std::string(129, 'x');
+const std::string AFTER_HEAD =
+    "$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+const std::string ADDRESS_AS_DATA =
+    "\x02\n$A000000\n"
+    "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
+    "00 00 00 \n\x03";
+
+// The text the writer makes of these bytes: its one fixed layout.
+std::string hex_text(const std::string& bytes)
+{
+    std::string text = "\x02\n$A000000\n";
+    char pair[3];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
+        text += pair;
+        text += i % 24 == 23 ? '\n' : ' ';
+    }
+    return text + "\n\x03";
+}
+
+// An image of 1.2 million bytes, more than two chunks of the image block, so
+// that reading it grows the block twice: the worked example's table, then
+// filler after the terminating count word.
+std::string big_image_bytes(bool swapped)
+{
+    std::string bytes("\0\0\0\0\0\0\0\x06\xAA\xBB\xCC\xDD\x01\x02\x03\x04", 16);
+    bytes += swapped ? std::string("\0\0\x06\x05", 4) : std::string("\x05\x06\0\0", 4);
+    bytes += std::string(4, '\0');
+    for (std::size_t i = bytes.size(); i < 1200000; ++i)
+        bytes += static_cast<char>(i * 7 % 251);
+    return bytes;
+}
+const std::string BIG = hex_text(big_image_bytes(false));
+const std::string BIG_SWAPPED = hex_text(big_image_bytes(true));
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -38,6 +96,8 @@ const std::string END_32 = "%P: Data format error: End of data on 32 bit value r
 const std::string UNSPECIFIED = "%P: Unspecified error\n";
 const std::string READ_IN = "%P: File error: failed to read input\n";
 const std::string WRITE_OUT = "%P: File error: failed to write output\n";
+const std::string INITIAL_ALLOC = "%P: Memory error: Initial malloc call failed\n";
+const std::string GROW_ALLOC = "%P: Memory error: Subsequent realloc call failed\n";
 
 void make_dir(const std::string& dir)
 {
@@ -53,9 +113,11 @@ const std::vector<e2e_case>& cases()
     static const std::vector<e2e_case> table = {
         // Conversions.
         {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}},
+         .expect_win = {{{"out.hex", SWAPPED_WIN}, {"in.hex", IMAGE}}}},
         {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
+         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
         {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
         {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
          .stdin_pipe = true},
@@ -64,18 +126,26 @@ const std::vector<e2e_case>& cases()
         {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
          .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
         {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
         {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
+         .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
         {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
-         .expect = {{"out.hex", SWAPPED}}},
+         .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+        {.name = "big_image_grows_the_block", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
+         .expect_win = {{{"out.hex", with_crlf(BIG_SWAPPED)}, {"big.hex", BIG}}}},
+        {.name = "big_image_through_pipes", .args = {"-be"}, .input = BIG, .status = 0, .out = BIG,
+         .stdin_pipe = true},
         {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
-         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03"},
+         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03",
+         .out_win = "\x02\r\n$A000000\r\n00 00 00 00 00 00 00 00 \r\n\x03"},
         // Words: only the first option word is an option; anything else,
         // hyphen or not, is a file name.
         {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
-         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
+         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
         {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
         {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
          .out = SWAPPED},
@@ -98,7 +168,7 @@ const std::vector<e2e_case>& cases()
         {.name = "output_in_missing_directory", .args = {"-le", "in.hex", "nodir/out.hex"},
          .given = {{"in.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"in.hex", IMAGE}}},
         {.name = "directory_output", .args = {"-le", "in.hex", "adir"}, .given = {{"in.hex", IMAGE}},
-         .status = 255, .err = OPEN_OUT, .setup = make_dir},
+         .status = 255, .err = OPEN_OUT, .expect = {{"in.hex", IMAGE}}, .setup = make_dir},
         // The input named again as output, by another name of the same file.
         {.name = "same_file_through_dot_slash", .args = {"-le", "img.hex", "./img.hex"},
          .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"img.hex", IMAGE}}},
@@ -113,16 +183,50 @@ const std::vector<e2e_case>& cases()
         {.name = "past_end_is_unspecified", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", PAST_END}}, .status = 255, .err = UNSPECIFIED, .expect = {{"out.hex", ""}}},
         {.name = "past_end_to_stdout", .args = {"-be"}, .input = PAST_END, .status = 255, .err = UNSPECIFIED},
+        // Under Wine the Unix path is reached through drive Z:, and the read
+        // fails there just the same.
         {.name = "read_error", .args = {"-le", "/proc/self/mem", "out.hex"}, .status = 255, .err = READ_IN,
          .expect = {{"out.hex", ""}}},
         {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
-         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"in.hex", IMAGE}},
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
+        // Text far beyond one write block: the failure comes from a write
+        // in the middle, not from the close.
+        {.name = "write_error_in_mid_image", .args = {"-le", "big.hex", "/dev/full"},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT, .expect = {{"big.hex", BIG}},
+         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
+                        "reports writes to /dev/full opened by name as done"},
+        {.name = "write_error_standard_output_in_mid_image", .args = {"-be"}, .input = BIG, .status = 255,
+         .err = WRITE_OUT, .stdout_to = "/dev/full"},
+        {.name = "read_error_to_standard_output", .args = {"-be", "/proc/self/mem"}, .status = 255,
+         .err = READ_IN},
         {.name = "write_error_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
          .status = 255, .err = WRITE_OUT, .stdout_to = "/dev/full"},
-        // The program name stands in messages exactly as invoked.
+        // The program name stands in messages exactly as invoked: on Windows
+        // as typed at the prompt, without ".exe" when it was typed without.
         {.name = "program_name_with_path", .args = {}, .status = 255,
          .err = "/opt/tools/bin/tailswap: Parse error: no endian mode specified\n",
-         .argv0 = "/opt/tools/bin/tailswap"},
+         .argv0 = "/opt/tools/bin/tailswap", .err_win = "%P: Parse error: no endian mode specified\r\n",
+         .argv0_win = "%D\\tailswap"},
+        {.name = "program_name_as_typed", .args = {}, .status = 255,
+         .err = "TailSwap: Parse error: no endian mode specified\n",
+         .argv0 = "TailSwap", .err_win = "TailSwap: Parse error: no endian mode specified\r\n",
+         .argv0_win = "TailSwap"},
+        // Text streams: CR LF, a lone CR and Ctrl-Z, where the platforms differ.
+        {.name = "ctrl_z_in_payload_file", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", CTRL_Z_IN_PAYLOAD}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
+         .status_win = 255, .err_win = with_crlf(UNSPECIFIED), .expect_win = {{{"out.hex", ""}}}},
+        {.name = "ctrl_z_after_table_pipe", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE, .status = 0,
+         .out = SWAPPED_AND_AFTER_Z, .stdin_pipe = true, .out_win = SWAPPED_WIN},
+        {.name = "ctrl_z_after_table_stdin_file", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE,
+         .status = 0, .out = SWAPPED_AND_AFTER_Z, .out_win = SWAPPED_WIN},
+        {.name = "crlf_header_line_end_counts_once", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(1) + "\r\n" + AFTER_HEAD, .status = 0, .out = ADDRESS_AS_DATA,
+         .out_win = SWAPPED_WIN},
+        {.name = "lone_cr_in_header_counts", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
+         .out = ADDRESS_AS_DATA},
     };
     return table;
 }
@@ -136,6 +240,104 @@ TEST_P(tailswap_e2e, run)
 
 INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+
+// Memory failures, provoked for real by a limit of the address space. How
+// much a run needs depends on the build and the libraries, so the limits are
+// set from the smallest one under which a small image converts (the base,
+// found by bisection to ADDRESS_SPACE_STEP): the image block alone, 512000
+// bytes, is far more than the margins below, so 384 KiB less leaves no room
+// for the block and 256 KiB more no room to grow it.
+constexpr unsigned long long ADDRESS_SPACE_STEP = 64 * 1024;
+constexpr unsigned long long ADDRESS_SPACE_CEILING = 1ull << 30;
+
+int converts_under(unsigned long long limit)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/in.hex", IMAGE);
+    run_options options{"tailswap", false, "", limit};
+    run_result r = run_program(target, dir, {"-le", "in.hex", "out.hex"}, "", options);
+    bool exists = false;
+    std::string out = read_file(dir + "/out.hex", &exists);
+    remove_tree(dir);
+    return r.exit_status == 0 && out == SWAPPED;
+}
+
+unsigned long long address_space_base()
+{
+    static unsigned long long base = 0;
+    if (base != 0)
+        return base;
+    unsigned long long low = 0;   // too little
+    unsigned long long high = ADDRESS_SPACE_CEILING;
+    if (!converts_under(high))
+        return 0;
+    while (high - low > ADDRESS_SPACE_STEP) {
+        unsigned long long middle = low + (high - low) / 2;
+        if (converts_under(middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    base = high;
+    return base;
+}
+
+struct memory_case {
+    e2e_case run;
+    long long above_base;   // the limit, relative to the base
+};
+
+void PrintTo(const memory_case& c, std::ostream* os)
+{
+    *os << c.run.name;
+}
+
+const std::vector<memory_case>& memory_cases()
+{
+    constexpr long long KIB = 1024;
+    // A bystander file shows that a failure touches no file but the output.
+    static const std::vector<memory_case> table = {
+        {.run = {.name = "initial_alloc_named_files", .args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", IMAGE}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
+                 .err = INITIAL_ALLOC,
+                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}, .linux_only = true},
+         .above_base = -384 * KIB},
+        {.run = {.name = "initial_alloc_standard_streams", .args = {"-be"}, .input = IMAGE, .status = 255,
+                 .err = INITIAL_ALLOC, .linux_only = true},
+         .above_base = -384 * KIB},
+        {.run = {.name = "grow_alloc_named_files", .args = {"-le", "big.hex", "out.hex"},
+                 .given = {{"big.hex", BIG}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
+                 .err = GROW_ALLOC,
+                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}, .linux_only = true},
+         .above_base = 256 * KIB},
+        {.run = {.name = "grow_alloc_pipe_to_standard_output", .args = {"-be"}, .input = BIG, .status = 255,
+                 .err = GROW_ALLOC, .stdin_pipe = true, .linux_only = true},
+         .above_base = 256 * KIB},
+    };
+    return table;
+}
+
+class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
+
+TEST_P(tailswap_memory, run)
+{
+    if (!target.launcher.empty())
+        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+    if (built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    unsigned long long base = address_space_base();
+    ASSERT_NE(base, 0u) << "a small image does not convert even under " << ADDRESS_SPACE_CEILING
+                        << " bytes of address space";
+    e2e_case c = GetParam().run;
+    c.address_space_limit =
+        static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
+    run_case(target, c, "tailswap");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tailswap_memory, ::testing::ValuesIn(memory_cases()),
+                         [](const ::testing::TestParamInfo<memory_case>& info) {
+                             return info.param.run.name;
+                         });
 
 } // namespace
 

@@ -1,0 +1,151 @@
+// Arbitrary text through the reader, the walk in both modes and the writer.
+// Properties: the reader decodes as a plain model of the format does; the
+// walk's status is one of its three and the same in both modes; "-be"
+// changes no byte; "-le" reverses exactly the tail words the table model
+// names and touches nothing at or beyond the byte count; the writer's text
+// has the fixed layout and reads back to the same bytes.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "../tailswap/hex_reader.h"
+#include "../tailswap/hex_writer.h"
+#include "../tailswap/image_types.h"
+#include "../tailswap/section_walk.h"
+#include "fuzz_check.h"
+#include "table_model.h"
+
+namespace {
+
+// A stream that reads the bytes; tmpfile where fmemopen refuses (size 0).
+std::FILE* open_bytes(const unsigned char* data, std::size_t size, std::vector<unsigned char>* keep)
+{
+    keep->assign(data, data + size);
+    std::FILE* f = size != 0 ? fmemopen(keep->data(), size, "r") : nullptr;
+    if (f == nullptr) {
+        f = std::tmpfile();
+        fuzz_check(f != nullptr, "tmpfile");
+        if (size != 0)
+            std::fwrite(data, 1, size, f);
+        std::rewind(f);
+    }
+    return f;
+}
+
+int digit_value(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The format read one character at a time: two lines of at most 130
+// characters skipped, then pairs of upper-case digits; a broken pair is lost.
+std::vector<unsigned char> model_decode(const unsigned char* text, std::size_t size)
+{
+    std::size_t i = 0;
+    for (int line = 0; line < 2; ++line) {
+        for (int taken = 0; taken < 130 && i < size;) {
+            ++taken;
+            if (text[i++] == '\n')
+                break;
+        }
+    }
+    std::vector<unsigned char> bytes;
+    int held = -1;
+    for (; i < size; ++i) {
+        int v = digit_value(text[i]);
+        if (v < 0) {
+            held = -1;
+        } else if (held < 0) {
+            held = v;
+        } else {
+            bytes.push_back(static_cast<unsigned char>(held << 4 | v));
+            held = -1;
+        }
+    }
+    return bytes;
+}
+
+std::vector<char> model_layout(const std::vector<unsigned char>& bytes)
+{
+    const char* digits = "0123456789ABCDEF";
+    std::vector<char> text = {'\x02', '\n', '$', 'A', '0', '0', '0', '0', '0', '0', '\n'};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 15]);
+        text.push_back(i % 24 == 23 ? '\n' : ' ');
+    }
+    text.push_back('\n');
+    text.push_back('\x03');
+    return text;
+}
+
+// Reads bytes as the program does; the block is the reader's own.
+std::vector<unsigned char> read_all(const unsigned char* data, std::size_t size)
+{
+    std::vector<unsigned char> keep;
+    std::uint32_t count = 0;
+    int status = -1;
+    unsigned char* image = read_hex_image(open_bytes(data, size, &keep), &count, &status);
+    fuzz_check(status == STATUS_OK && image != nullptr, "reading from memory succeeds");
+    std::vector<unsigned char> bytes(image, image + count);
+    std::free(image);
+    return bytes;
+}
+
+// The walk on an exact-size heap copy (so that the sanitizer sees any access
+// past the data) followed by guard bytes the walk must not touch.
+int walk_copy(const std::vector<unsigned char>& bytes, int mode, std::vector<unsigned char>* result)
+{
+    constexpr std::size_t GUARD = 8;
+    const std::uint32_t count = static_cast<std::uint32_t>(bytes.size());
+    std::vector<unsigned char> guarded(bytes);
+    guarded.resize(bytes.size() + GUARD, 0xA5);
+    int status = walk_section_table(mode, guarded.data(), count);
+    for (std::size_t i = 0; i < GUARD; ++i)
+        fuzz_check(guarded[count + i] == 0xA5, "the walk touches nothing beyond the byte count");
+    guarded.resize(count);
+    *result = guarded;
+    return status;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<unsigned char> bytes = read_all(data, size);
+    fuzz_check(bytes == model_decode(data, size), "the reader decodes as the model does");
+
+    std::vector<unsigned char> big;
+    std::vector<unsigned char> little;
+    int big_status = walk_copy(bytes, MODE_BIG, &big);
+    int little_status = walk_copy(bytes, MODE_LITTLE, &little);
+    fuzz_check(big_status == STATUS_OK || big_status == ERR_END_OF_DATA_32 || big_status == ERR_PAST_END,
+               "the walk's status is one of its three");
+    fuzz_check(big_status == little_status, "the mode does not change the walk's status");
+    const std::uint32_t count = static_cast<std::uint32_t>(bytes.size());
+    fuzz_check(big_status == model_section_table(bytes.data(), count).status,
+               "the walk's status is the model's");
+    fuzz_check(big == bytes, "-be changes no byte");
+    fuzz_check(little == model_walk_result(bytes.data(), count, MODE_LITTLE),
+               "-le reverses exactly the tail words");
+
+    // The writer closes the stream, which fixes the buffer and its size.
+    char* text = nullptr;
+    std::size_t text_size = 0;
+    std::FILE* out = open_memstream(&text, &text_size);
+    fuzz_check(out != nullptr, "open_memstream");
+    fuzz_check(write_hex_image(out, little.data(), count) == STATUS_OK, "writing to memory succeeds");
+    std::vector<char> written(text, text + text_size);
+    std::free(text);
+    fuzz_check(written == model_layout(little), "the writer's layout");
+    fuzz_check(read_all(reinterpret_cast<const unsigned char*>(written.data()), written.size()) == little,
+               "the written text reads back to the same bytes");
+    return 0;
+}

@@ -1,0 +1,191 @@
+// splicer's copy rules on arbitrary input files. The fuzz input is split at
+// the byte pair FE FF into up to six input files; its first byte can put a
+// long first line in front of each file so that the fuzzed bytes start just
+// before the edge of the program's read block. The program runs in-process
+// (its main compiled as splicer_main) on files in a temporary directory.
+// Properties: exit status 0 and nothing printed; the output is exactly what
+// a plain model of the rules gives; it ends with the closing record and the
+// line end of its last complete line; no other line of it begins "S7"; and
+// every line of it is a line of an input, or an input's last line with a
+// line end added.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "fuzz_check.h"
+
+int splicer_main(int argc, char** argv);
+
+namespace {
+
+constexpr std::size_t MAX_INPUTS = 6;
+// The program's read block; only where the filler puts the block's edge
+// depends on it.
+constexpr std::size_t PROGRAM_BLOCK = 128 * 1024;
+
+char temp_dir_name[] = "/tmp/splicer_fuzz.XXXXXX";
+
+// The files of the last run and the directory go when the fuzzer exits.
+void remove_temp_dir()
+{
+    const std::string dir = temp_dir_name;
+    for (std::size_t i = 0; i < MAX_INPUTS; ++i)
+        std::remove((dir + "/in" + std::to_string(i)).c_str());
+    std::remove((dir + "/out").c_str());
+    rmdir(temp_dir_name);
+}
+
+std::string temp_dir()
+{
+    static bool made = false;
+    if (!made) {
+        fuzz_check(mkdtemp(temp_dir_name) != nullptr, "mkdtemp");
+        std::atexit(remove_temp_dir);
+        made = true;
+    }
+    return temp_dir_name;
+}
+
+void write_bytes(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    fuzz_check(f != nullptr, "creating an input file");
+    fuzz_check(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(), "writing an input file");
+    fuzz_check(std::fclose(f) == 0, "closing an input file");
+}
+
+std::string read_bytes(const std::string& path)
+{
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    fuzz_check(f != nullptr, "the output exists");
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+// Lines with their LF; a last line may lack it.
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+bool is_s7(const std::string& line)
+{
+    return line.size() >= 2 && line[0] == 'S' && line[1] == '7';
+}
+
+// CR LF when the last complete line of the text ends so, else LF.
+std::string line_end_after(const std::string& text)
+{
+    std::size_t lf = text.rfind('\n');
+    return lf != std::string::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string model_splice(const std::vector<std::string>& inputs)
+{
+    std::string out;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::vector<std::string> lines = split_lines(inputs[i]);
+        for (std::size_t k = i == 0 ? 0 : 1; k < lines.size(); ++k) {
+            if (is_s7(lines[k]))
+                break;
+            out += lines[k];
+        }
+        if (!out.empty() && out.back() != '\n')
+            out += line_end_after(out);
+    }
+    return out + "S70500000000FA" + line_end_after(out);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // First byte: bit 7 puts a filler line of PROGRAM_BLOCK - k bytes, k its
+    // low 6 bits, in front of every input.
+    const bool filler = (data[0] & 0x80) != 0;
+    const std::size_t edge_offset = data[0] & 0x3F;
+    std::vector<std::string> inputs(1);
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] == 0xFE && i + 1 < size && data[i + 1] == 0xFF && inputs.size() < MAX_INPUTS) {
+            inputs.emplace_back();
+            ++i;
+        } else {
+            inputs.back() += static_cast<char>(data[i]);
+        }
+    }
+    if (filler) {
+        std::string line = "S3" + std::string(PROGRAM_BLOCK - edge_offset - 3, 'F') + "\n";
+        for (std::string& input : inputs)
+            input = line + input;
+    }
+
+    const std::string dir = temp_dir();
+    std::vector<std::string> words = {"splicer"};
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string name = dir + "/in" + std::to_string(i);
+        write_bytes(name, inputs[i]);
+        words.push_back(name);
+    }
+    const std::string output = dir + "/out";
+    words.push_back(output);
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    const long printed_before = std::ftell(stdout);
+    int status = splicer_main(static_cast<int>(words.size()), argv.data());
+    fuzz_check(status == 0, "the run succeeds");
+    fuzz_check(printed_before < 0 || std::ftell(stdout) == printed_before, "a successful run prints nothing");
+    const std::string out = read_bytes(output);
+
+    fuzz_check(out == model_splice(inputs), "the output is the model's");
+    const std::vector<std::string> out_lines = split_lines(out);
+    const std::string& last = out_lines.back();
+    fuzz_check(last == "S70500000000FA\n" || last == "S70500000000FA\r\n", "the output ends with the closing record");
+    fuzz_check(last == "S70500000000FA" + line_end_after(out.substr(0, out.size() - last.size())),
+               "the closing record's line end is that of the last complete line");
+    // An input line without its LF (an input's last) may gain a line end.
+    std::vector<std::string> input_lines;
+    for (const std::string& input : inputs) {
+        for (const std::string& line : split_lines(input)) {
+            input_lines.push_back(line);
+            if (line.back() != '\n') {
+                input_lines.push_back(line + "\n");
+                input_lines.push_back(line + "\r\n");
+            }
+        }
+    }
+    for (std::size_t k = 0; k + 1 < out_lines.size(); ++k) {
+        fuzz_check(!is_s7(out_lines[k]), "no S7 line but the closing record");
+        bool found = false;
+        for (const std::string& line : input_lines) {
+            if (line == out_lines[k]) {
+                found = true;
+                break;
+            }
+        }
+        fuzz_check(found, "every output line is a line of an input");
+    }
+    return 0;
+}

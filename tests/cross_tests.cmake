@@ -1,0 +1,25 @@
+# A cross build: unit tests run whole under the emulator; the runner is built natively as a project of its own, and
+# runs each .exe through the emulator (Wine) in a prefix of the build tree.
+include(ExternalProject)
+set(E2E_BIN ${CMAKE_CURRENT_BINARY_DIR}/e2e_native)
+ExternalProject_Add(e2e_native
+  SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e_native
+  BINARY_DIR ${E2E_BIN}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(WINE_ENV WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all)
+# The first run creates the prefix, which takes a while; the tests wait for it.
+add_test(NAME wine_prefix COMMAND wineboot -i)
+set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
+
+add_test(NAME tailswap_e2e COMMAND ${E2E_BIN}/tailswap_e2e $<TARGET_FILE:tailswap> ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(tailswap_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+
+add_test(NAME splicer_e2e COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(splicer_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+
+add_test(NAME tailswap_unit COMMAND tailswap_unit)
+set_tests_properties(tailswap_unit PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
