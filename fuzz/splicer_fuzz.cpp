@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t MAX_INPUTS = 6;
 // The program's read block; only where the filler puts the block's edge
 // depends on it.
-constexpr std::size_t PROGRAM_BLOCK = 128 * 1024;
+constexpr std::size_t PROGRAM_BLOCK = 256 * 1024;
 
 char temp_dir_name[] = "/tmp/splicer_fuzz.XXXXXX";
 

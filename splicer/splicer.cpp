@@ -18,7 +18,7 @@ namespace {
 
 // Large enough that a read or a write costs little per byte, small enough
 // for the stack of a 32-bit console program.
-constexpr std::size_t BLOCK_SIZE = 128 * 1024;
+constexpr std::size_t BLOCK_SIZE = 256 * 1024;
 
 // Start address 0. Its line end follows the lines the run wrote.
 constexpr const char* CLOSING_RECORD = "S70500000000FA";

@@ -151,6 +151,12 @@ constexpr triple_lanes make_triple_lanes()
 }
 constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
 
+// Sixteen bytes from anywhere in memory.
+__attribute__((target("ssse3"))) inline __m128i lanes(const void* at)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
 // Sixteen triples at a time while all sixteen are whole: the test and the
 // bytes of the groups below, on processors with SSSE3. Returns the count
 // stored, a multiple of 16.
@@ -158,16 +164,13 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
                                                                     std::size_t most,
                                                                     unsigned char* out)
 {
-    auto lanes = [](const signed char* row) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    };
     std::size_t n = 0;
     for (; most - n >= 16; n += 16, text += 48) {
         __m128i high = _mm_setzero_si128();
         __m128i low = _mm_setzero_si128();
         __m128i wrong = _mm_setzero_si128();
         for (int j = 0; j < 3; ++j) {
-            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * j));
+            __m128i c = lanes(text + 16 * j);
             // c - '0' is 0..9 for a decimal digit, c - 'A' 0..5 for a letter.
             __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
             __m128i l = _mm_sub_epi8(c, _mm_set1_epi8('A'));

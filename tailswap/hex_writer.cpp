@@ -58,14 +58,17 @@ constexpr triple_lanes make_triple_lanes()
 }
 constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
 
+// Sixteen bytes from anywhere in memory.
+__attribute__((target("ssse3"))) inline __m128i lanes(const void* at)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
 // Sixteen bytes at a time, each as two digits and a space, on processors
 // with SSSE3. Returns the count written, a multiple of 16.
 __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned char* bytes,
                                                                     std::size_t count, char* text)
 {
-    auto lanes = [](const void* row) {
-        return _mm_loadu_si128(static_cast<const __m128i*>(row));
-    };
     const __m128i digits = lanes("0123456789ABCDEF");
     const __m128i nibble = _mm_set1_epi8(0x0F);
     std::size_t n = 0;

@@ -148,6 +148,42 @@ TEST(reader_growth, no_room_for_the_first_block)
     EXPECT_FALSE(r.has_block);
 }
 
+// The pair state machine one character at a time, for the data after the
+// two header lines.
+bytes state_machine(const std::string& data)
+{
+    bytes result;
+    int held = -1;
+    for (unsigned char c : data) {
+        if (!is_hex_digit(c))
+            held = -1;
+        else if (held < 0)
+            held = hex_digit_value(c);
+        else {
+            result.push_back(static_cast<unsigned char>(held * 16 + hex_digit_value(c)));
+            held = -1;
+        }
+    }
+    return result;
+}
+
+// Long runs of the written shape are decoded many pairs at a time; one
+// character of another kind, at any place in such a run, must give what
+// the state machine gives.
+TEST(reader_runs, one_odd_character_anywhere_in_a_run)
+{
+    std::string run = pairs(60).substr(HEADER.size());
+    for (char odd : {'a', '7', ' ', '\n', 'G', '\xFF', '\0'}) {
+        for (std::size_t at = 0; at < run.size(); ++at) {
+            std::string data = run;
+            data[at] = odd;
+            read_outcome r = read_text(HEADER + data);
+            ASSERT_EQ(r.status, STATUS_OK);
+            ASSERT_EQ(r.data, state_machine(data)) << "character " << int(odd) << " at " << at;
+        }
+    }
+}
+
 #ifdef __linux__
 // /proc/self/mem opens but fails to read at offset 0 with an I/O error.
 TEST(reader_errors, read_error_is_not_end_of_data)

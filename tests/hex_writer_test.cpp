@@ -96,6 +96,34 @@ TEST(writer_layout, exact_text)
     }
 }
 
+// The text of one "%02X " or "%02X\n" per byte, as a formatted write
+// gives it.
+std::string formatted(const bytes& image)
+{
+    std::string text = HEAD;
+    char piece[4];
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        std::snprintf(piece, sizeof piece, (i + 1) % 24 == 0 ? "%02X\n" : "%02X ", image[i]);
+        text += piece;
+    }
+    return text + "\n\x03";
+}
+
+// Every length up to a few groups of bytes, so that each way through the
+// encoder (whole groups, a short rest, line ends inside and between
+// groups) meets every byte value.
+TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
+{
+    for (std::size_t n = 0; n <= 200; ++n) {
+        bytes image(n);
+        for (std::size_t i = 0; i < n; ++i)
+            image[i] = static_cast<unsigned char>(i * 37 + n);
+        int status = -5;
+        ASSERT_EQ(written(image, &status), platform_text(formatted(image))) << n;
+        ASSERT_EQ(status, STATUS_OK) << n;
+    }
+}
+
 // Larger than the writer's internal block, so block edges are crossed.
 TEST(writer_layout, reads_back_to_the_same_bytes)
 {
