@@ -34,24 +34,6 @@ constexpr std::array<signed char, 256> make_hex_values()
 }
 constexpr std::array<signed char, 256> HEX_VALUES = make_hex_values();
 
-// The byte of every pair of digits, indexed by second character * 256 +
-// first (on most hosts the two characters as one little-endian 16-bit
-// load), -1 for every other pair of characters: one look-up per pair.
-constexpr std::array<std::int16_t, 65536> make_pair_values()
-{
-    std::array<std::int16_t, 65536> values{};
-    for (int first = 0; first < 256; ++first) {
-        for (int second = 0; second < 256; ++second) {
-            int high = HEX_VALUES[first];
-            int low = HEX_VALUES[second];
-            values[second << 8 | first] =
-                static_cast<std::int16_t>((high | low) < 0 ? -1 : high << 4 | low);
-        }
-    }
-    return values;
-}
-constexpr std::array<std::int16_t, 65536> PAIR_VALUES = make_pair_values();
-
 struct block_input {
     std::FILE* stream;
     unsigned char data[READ_BLOCK];
@@ -212,18 +194,20 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
         int bad = 0;
         for (std::size_t k = 0; k < TRIPLE_GROUP; ++k) {
             const unsigned char* t = text + 3 * k;
-            int pair = PAIR_VALUES[t[1] << 8 | t[0]];
-            bad |= pair | ~HEX_VALUES[t[2]];
-            out[n + k] = static_cast<unsigned char>(pair);
+            int high = HEX_VALUES[t[0]];
+            int low = HEX_VALUES[t[1]];
+            bad |= high | low | ~HEX_VALUES[t[2]];
+            out[n + k] = static_cast<unsigned char>(high << 4 | low);
         }
         if (bad < 0)
             break;
     }
     for (; n < most; ++n, text += 3) {
-        int pair = PAIR_VALUES[text[1] << 8 | text[0]];
-        if ((pair | ~HEX_VALUES[text[2]]) < 0)
+        int high = HEX_VALUES[text[0]];
+        int low = HEX_VALUES[text[1]];
+        if ((high | low | ~HEX_VALUES[text[2]]) < 0)
             break;
-        out[n] = static_cast<unsigned char>(pair);
+        out[n] = static_cast<unsigned char>(high << 4 | low);
     }
     return n;
 }
