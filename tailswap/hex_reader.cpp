@@ -17,8 +17,8 @@ namespace {
 constexpr int SKIP_LINE_MAX = 130;
 
 // The input is read in blocks this large; small blocks cost far more than
-// the decoding.
-constexpr std::size_t READ_BLOCK = 64 * 1024;
+// the decoding. Small enough for the stack of a 32-bit console program.
+constexpr std::size_t READ_BLOCK = 256 * 1024;
 
 // Digit values, -1 for every character that is not an upper-case hex digit.
 constexpr std::array<signed char, 256> make_hex_values()

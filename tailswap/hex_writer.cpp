@@ -15,8 +15,9 @@ constexpr int HEX_BYTES_PER_LINE = 24;
 constexpr char STX = 2;
 constexpr char ETX = 3;
 
-// Text is gathered into blocks this large and handed to the stream whole.
-constexpr std::size_t WRITE_BLOCK = 64 * 1024;
+// Text is gathered into blocks this large and handed to the stream whole;
+// small enough for the stack of a 32-bit console program.
+constexpr std::size_t WRITE_BLOCK = 256 * 1024;
 
 // Two upper-case digits and a space for every byte value, padded to four
 // characters so that each is copied as one word; the pad is overwritten by
