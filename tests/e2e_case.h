@@ -53,6 +53,11 @@ struct e2e_case {
     bool linux_only = false;
 };
 
+// The reason the /dev/full cases have no Windows form.
+constexpr const char* NO_FULL_DEVICE =
+    "Windows has no device that refuses writes by name; under Wine, msvcrt "
+    "reports writes to /dev/full opened by name as done";
+
 // GoogleTest shows a case by its name.
 void PrintTo(const e2e_case& c, std::ostream* os);
 

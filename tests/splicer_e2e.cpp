@@ -225,19 +225,16 @@ const std::vector<e2e_case>& cases()
          .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
         {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
          .out = "could not write file /dev/full\n", .expect = {{"a.s", A}},
-         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
-                        "reports writes to /dev/full opened by name as done"},
+         .native_only = NO_FULL_DEVICE},
         // Far more than any stream buffer: a write fails in mid-copy and the
         // run stops there; no input changes.
         {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
          .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
          .expect = {{"big.s", BIG}, {"b.s", B}},
-         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
-                        "reports writes to /dev/full opened by name as done"},
+         .native_only = NO_FULL_DEVICE},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
          .status = 255, .out = "could not write file /dev/full\n",
-         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
-                        "reports writes to /dev/full opened by name as done"},
+         .native_only = NO_FULL_DEVICE},
     });
     return table;
 }

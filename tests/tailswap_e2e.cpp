@@ -189,14 +189,12 @@ const std::vector<e2e_case>& cases()
          .expect = {{"out.hex", ""}}},
         {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
          .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"in.hex", IMAGE}},
-         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
-                        "reports writes to /dev/full opened by name as done"},
+         .native_only = NO_FULL_DEVICE},
         // Text far beyond one write block: the failure comes from a write
         // in the middle, not from the close.
         {.name = "write_error_in_mid_image", .args = {"-le", "big.hex", "/dev/full"},
          .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT, .expect = {{"big.hex", BIG}},
-         .native_only = "Windows has no device that refuses writes by name; under Wine, msvcrt "
-                        "reports writes to /dev/full opened by name as done"},
+         .native_only = NO_FULL_DEVICE},
         {.name = "write_error_standard_output_in_mid_image", .args = {"-be"}, .input = BIG, .status = 255,
          .err = WRITE_OUT, .stdout_to = "/dev/full"},
         {.name = "read_error_to_standard_output", .args = {"-be", "/proc/self/mem"}, .status = 255,
