@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "../tests/e2e_runner.h"
 #include "fuzz_check.h"
 
 int splicer_main(int argc, char** argv);
@@ -27,48 +27,21 @@ constexpr std::size_t MAX_INPUTS = 6;
 // depends on it.
 constexpr std::size_t PROGRAM_BLOCK = 256 * 1024;
 
-char temp_dir_name[] = "/tmp/splicer_fuzz.XXXXXX";
+// One directory for every run; it goes when the fuzzer exits.
+std::string temp_dir_name;
 
-// The files of the last run and the directory go when the fuzzer exits.
 void remove_temp_dir()
 {
-    const std::string dir = temp_dir_name;
-    for (std::size_t i = 0; i < MAX_INPUTS; ++i)
-        std::remove((dir + "/in" + std::to_string(i)).c_str());
-    std::remove((dir + "/out").c_str());
-    rmdir(temp_dir_name);
+    remove_tree(temp_dir_name);
 }
 
-std::string temp_dir()
+const std::string& temp_dir()
 {
-    static bool made = false;
-    if (!made) {
-        fuzz_check(mkdtemp(temp_dir_name) != nullptr, "mkdtemp");
+    if (temp_dir_name.empty()) {
+        temp_dir_name = make_temp_dir();
         std::atexit(remove_temp_dir);
-        made = true;
     }
     return temp_dir_name;
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    fuzz_check(f != nullptr, "creating an input file");
-    fuzz_check(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(), "writing an input file");
-    fuzz_check(std::fclose(f) == 0, "closing an input file");
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    fuzz_check(f != nullptr, "the output exists");
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(f);
-    return bytes;
 }
 
 // Lines with their LF; a last line may lack it.
@@ -142,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> words = {"splicer"};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::string name = dir + "/in" + std::to_string(i);
-        write_bytes(name, inputs[i]);
+        write_file(name, inputs[i]);
         words.push_back(name);
     }
     const std::string output = dir + "/out";
@@ -157,7 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = splicer_main(static_cast<int>(words.size()), argv.data());
     fuzz_check(status == 0, "the run succeeds");
     fuzz_check(printed_before < 0 || std::ftell(stdout) == printed_before, "a successful run prints nothing");
-    const std::string out = read_bytes(output);
+    bool exists = false;
+    const std::string out = read_file(output, &exists);
+    fuzz_check(exists, "the output exists");
 
     fuzz_check(out == model_splice(inputs), "the output is the model's");
     const std::vector<std::string> out_lines = split_lines(out);

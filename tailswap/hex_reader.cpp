@@ -104,6 +104,13 @@ int grow(image_block* image)
 // Triples decoded at a time with one test for the group.
 constexpr std::size_t TRIPLE_GROUP = 8;
 
+// A pair and a character that is not a digit: what the writer gives for
+// each byte, and what the state machine turns into one byte.
+int is_triple(const unsigned char* t)
+{
+    return (HEX_VALUES[t[0]] | HEX_VALUES[t[1]] | ~HEX_VALUES[t[2]]) >= 0;
+}
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define HEX_READER_SSSE3 1
 
@@ -175,12 +182,15 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
 }
 #endif
 
-// Stores the bytes of the whole "HL " triples at the start of `text`, the
-// shape the writer gives, at most `most` of them; stops at the first piece
-// of other shape. A triple is a pair and a character that is not a digit,
-// which is what the state machine makes of it too. Returns the count stored.
+// Stores the bytes of the whole triples at the start of `text`, at most
+// `most` of them; stops at the first piece of other shape. Returns the
+// count stored.
 std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned char* out)
 {
+    // Text of another shape (digits without separators, say) goes to the
+    // state machine at once, without the cost of a failed group.
+    if (most == 0 || !is_triple(text))
+        return 0;
     std::size_t n = 0;
 #ifdef HEX_READER_SSSE3
     if (__builtin_cpu_supports("ssse3")) {
@@ -202,13 +212,8 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
         if (bad < 0)
             break;
     }
-    for (; n < most; ++n, text += 3) {
-        int high = HEX_VALUES[text[0]];
-        int low = HEX_VALUES[text[1]];
-        if ((high | low | ~HEX_VALUES[text[2]]) < 0)
-            break;
-        out[n] = static_cast<unsigned char>(high << 4 | low);
-    }
+    for (; n < most && is_triple(text); ++n, text += 3)
+        out[n] = static_cast<unsigned char>(HEX_VALUES[text[0]] << 4 | HEX_VALUES[text[1]]);
     return n;
 }
 

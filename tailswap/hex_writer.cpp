@@ -134,17 +134,12 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
         std::size_t batch = left < room ? left : room;
         char* text = output.data + output.length;
         const unsigned char* bytes = image + done;
-        // Sixteen at a time where the processor can, eight at a time in a
-        // loop the compiler unrolls, then the rest.
+        // Sixteen at a time where the processor can, then one at a time.
         std::size_t i = 0;
 #ifdef HEX_WRITER_SSSE3
         if (__builtin_cpu_supports("ssse3"))
             i = encode_triples_ssse3(bytes, batch, text);
 #endif
-        for (; batch - i >= 8; i += 8) {
-            for (std::size_t k = i; k < i + 8; ++k)
-                std::memcpy(text + 3 * k, HEX_TRIPLES[bytes[k]].data(), 4);
-        }
         for (; i < batch; ++i)
             std::memcpy(text + 3 * i, HEX_TRIPLES[bytes[i]].data(), 4);
         // The first byte of the batch that ends a line, then every 24th.

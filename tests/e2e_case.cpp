@@ -4,40 +4,6 @@
 
 #include <cstdlib>
 
-std::string with_program_name(const std::string& text, const std::string& name)
-{
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'P') {
-            result += name;
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
-std::string with_crlf(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
-}
-
-std::string as_windows_text(const std::string& text)
-{
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lines += text[i];
-    return with_crlf(lines);
-}
-
 namespace {
 
 std::string replace_all(const std::string& text, const std::string& from, const std::string& to)
@@ -51,6 +17,25 @@ std::string replace_all(const std::string& text, const std::string& from, const 
 
 } // namespace
 
+std::string with_program_name(const std::string& text, const std::string& name)
+{
+    return replace_all(text, "%P", name);
+}
+
+std::string with_crlf(const std::string& text)
+{
+    return replace_all(text, "\n", "\r\n");
+}
+
+std::string as_windows_text(const std::string& text)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            lines += text[i];
+    return with_crlf(lines);
+}
+
 void PrintTo(const e2e_case& c, std::ostream* os)
 {
     *os << c.name;
@@ -61,10 +46,6 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
-    if (c.linux_only && !target.launcher.empty())
-        GTEST_SKIP() << "needs the program to run on Linux itself";
-    if (c.address_space_limit != 0 && built_with_address_sanitizer())
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 
     std::string dir = make_temp_dir();
     for (const e2e_file& f : c.given)

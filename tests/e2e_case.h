@@ -48,9 +48,6 @@ struct e2e_case {
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
-    // The case needs Linux itself (an address-space limit, /proc): skipped
-    // when the program runs under a launcher such as an emulator.
-    bool linux_only = false;
 };
 
 // The reason the /dev/full cases have no Windows form.
