@@ -61,6 +61,36 @@ endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(CPACK_SYSTEM_NAME win32)
 endif()
+
+# A cross build for another Linux makes a .deb for the target: its Debian
+# architecture, and its dependencies found by dpkg-shlibdeps among the
+# target's libraries when cpack runs (cmake/cross_deb_depends.cmake).
+if(CMAKE_CROSSCOMPILING AND FWIMAGE_DEFAULT_GENERATOR STREQUAL "DEB")
+  find_program(DPKG_ARCHITECTURE dpkg-architecture)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE target_triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(DPKG_ARCHITECTURE AND DPKG_SHLIBDEPS)
+    execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${target_triplet} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "a .deb for ${target_triplet} needs dpkg-architecture and dpkg-shlibdeps "
+      "(Debian: dpkg-dev), or -DCPACK_GENERATOR=TGZ")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  unset(CPACK_DEBIAN_PACKAGE_DEPENDS)
+  set(CPACK_FWIMAGE_SHLIBDEPS ${DPKG_SHLIBDEPS})
+  set(CPACK_FWIMAGE_TARGET_LIBRARIES ${CMAKE_FIND_ROOT_PATH})
+  list(TRANSFORM CPACK_FWIMAGE_TARGET_LIBRARIES APPEND /lib)
+  set(CPACK_FWIMAGE_WORK ${PROJECT_BINARY_DIR}/cross_deb_depends)
+  set(CPACK_FWIMAGE_PROGRAM_LIST ${PROJECT_BINARY_DIR}/cross_deb_programs.txt)
+  set(program_files "")
+  foreach(program IN LISTS FWIMAGE_PROGRAMS)
+    string(APPEND program_files "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CPACK_FWIMAGE_PROGRAM_LIST} CONTENT "${program_files}")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cross_deb_depends.cmake)
+endif()
 # include(CPack) leaves CPACK_GENERATOR holding the source package formats.
 set(FWIMAGE_PACKAGE_GENERATOR ${CPACK_GENERATOR})
 include(CPack)
