@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../tailswap/image_types.h"
 #include "e2e_case.h"
 
 namespace {
@@ -76,17 +77,22 @@ std::string hex_text(const std::string& bytes)
 // An image of 1.2 million bytes, more than two chunks of the image block, so
 // that reading it grows the block twice: the worked example's table, then
 // filler after the terminating count word.
-std::string big_image_bytes(bool swapped)
+std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
 {
     std::string bytes("\0\0\0\0\0\0\0\x06\xAA\xBB\xCC\xDD\x01\x02\x03\x04", 16);
     bytes += swapped ? std::string("\0\0\x06\x05", 4) : std::string("\x05\x06\0\0", 4);
     bytes += std::string(4, '\0');
-    for (std::size_t i = bytes.size(); i < 1200000; ++i)
+    for (std::size_t i = bytes.size(); i < size; ++i)
         bytes += static_cast<char>(i * 7 % 251);
     return bytes;
 }
 const std::string BIG = hex_text(big_image_bytes(false));
 const std::string BIG_SWAPPED = hex_text(big_image_bytes(true));
+// Images that fill 2.5 and 3.5 chunks: the block grows from 2 chunks to 3,
+// and from 3 to 4.
+const std::string THREE_CHUNKS = hex_text(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string THREE_CHUNKS_SWAPPED = hex_text(big_image_bytes(true, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string FOUR_CHUNKS = hex_text(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 7 / 2));
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -293,6 +299,7 @@ void PrintTo(const memory_case& c, std::ostream* os)
 const std::vector<memory_case>& memory_cases()
 {
     constexpr long long KIB = 1024;
+    constexpr long long CHUNK = IMAGE_CHUNK;
     // A bystander file shows that a failure touches no file but the output.
     static const std::vector<memory_case> table = {
         {.run = {.name = "initial_alloc_named_files", .args = {"-le", "in.hex", "out.hex"},
@@ -311,6 +318,17 @@ const std::vector<memory_case>& memory_cases()
         {.run = {.name = "grow_alloc_pipe_to_standard_output", .args = {"-be"}, .input = BIG, .status = 255,
                  .err = GROW_ALLOC, .stdin_pipe = true},
          .above_base = 256 * KIB},
+        // Room for 2.5 chunks more than the base: the block cannot double
+        // from 2 chunks to 4, and grows by one chunk to 3 instead; from 3,
+        // neither 6 nor 4 chunks can be had.
+        {.run = {.name = "grow_by_one_chunk_when_doubling_fails", .args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", THREE_CHUNKS}}, .status = 0,
+                 .expect = {{"out.hex", THREE_CHUNKS_SWAPPED}}},
+         .above_base = 5 * CHUNK / 2},
+        {.run = {.name = "grow_alloc_after_one_chunk_fails", .args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", FOUR_CHUNKS}, {"out.hex", "old"}}, .status = 255, .err = GROW_ALLOC,
+                 .expect = {{"in.hex", FOUR_CHUNKS}, {"out.hex", ""}}},
+         .above_base = 5 * CHUNK / 2},
     };
     return table;
 }
