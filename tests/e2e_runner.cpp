@@ -147,6 +147,13 @@ run_result run_program(const e2e_target& target, const std::string& dir,
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(127);
         }
+        if (options.stack_limit != 0) {
+            struct rlimit limit;
+            limit.rlim_cur = options.stack_limit;
+            limit.rlim_max = options.stack_limit;
+            if (setrlimit(RLIMIT_STACK, &limit) != 0)
+                _exit(127);
+        }
         execvp(file, argv.data());
         _exit(127);
     }

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../common/block_size.h"
+#include "address_space_scan.h"
 #include "e2e_case.h"
 
 using namespace std::string_literals;
@@ -224,17 +228,18 @@ const std::vector<e2e_case>& cases()
          .out = "could not read input file /proc/self/mem\n",
          .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
         {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}},
-         .native_only = NO_FULL_DEVICE},
+         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}}},
         // Far more than any stream buffer: a write fails in mid-copy and the
         // run stops there; no input changes.
         {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
          .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
-         .expect = {{"big.s", BIG}, {"b.s", B}},
-         .native_only = NO_FULL_DEVICE},
+         .expect = {{"big.s", BIG}, {"b.s", B}}},
+        // The failed write ends the run before the missing input is tried.
+        {.name = "write_error_in_mid_copy_before_missing_input", .args = {"big.s", "missing.s", "/dev/full"},
+         .given = {{"big.s", BIG}}, .status = 255, .out = "could not write file /dev/full\n",
+         .expect = {{"big.s", BIG}}},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
-         .status = 255, .out = "could not write file /dev/full\n",
-         .native_only = NO_FULL_DEVICE},
+         .status = 255, .out = "could not write file /dev/full\n"},
     });
     return table;
 }
@@ -249,12 +254,21 @@ TEST_P(splicer_e2e, run)
 INSTANTIATE_TEST_SUITE_P(cases, splicer_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
-// The program reads in blocks whose size the test does not know; lines are
-// placed so that an S7 line, a lone "S", a dropped first line and a CR LF
-// pair fall across the edges of blocks of any likely size.
+// The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
+// that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
+// the edge of the first block, and the inputs are one block long or one
+// byte either side. The placements assume blocks larger than the longest of
+// the fixed lines around them, as blocks of 256 KiB are.
+constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+
+TEST(splicer_block_edges, assumed_block_size)
+{
+    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "check the edge cases for the new size, then change this";
+}
+
 TEST(splicer_block_edges, lines_across_block_edges)
 {
-    for (std::size_t block : {65536u, 131072u, 262144u}) {
+    for (std::size_t block : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
         for (int delta = -2; delta <= 1; ++delta) {
             const std::size_t edge = block + delta;
             SCOPED_TRACE("line starting at " + std::to_string(edge));
@@ -279,6 +293,13 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
                 {.name = "crlf_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", crlf_body + "S3z"}},
                  .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
+                // Inputs of edge + 2 bytes: an S7 line of two characters
+                // alone, or a data line split by the edge, at the end.
+                {.name = "s7_alone_at_edge_ends_input", .args = {"a.s", "b.s", "out.s"},
+                 .given = {{"a.s", head + "S7"}, {"b.s", "S0\nS3b\n"}},
+                 .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
+                {.name = "line_split_by_edge_without_line_end", .args = {"a.s", "out.s"},
+                 .given = {{"a.s", head + "S3"}}, .expect = {{"out.s", head + "S3\n" + CLOSE}}},
             });
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
@@ -286,6 +307,116 @@ TEST(splicer_block_edges, lines_across_block_edges)
             }
         }
     }
+}
+
+// The read block is static: a stack of 64 KiB is enough for inputs far
+// larger than one block.
+TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
+{
+    if (!target.launcher.empty())
+        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+    run_case(target,
+             {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
+              .expect = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE}},
+              .stack_limit = 64 * 1024},
+             "splicer");
+}
+
+// Every limit of the address space, a page apart, from the lowest at which
+// the program starts (it prints its usage) to the lowest at which two inputs
+// join, the first larger than a read block: each run ends in success or in
+// one of the program's messages, never by a signal, and changes no file but
+// the output, which holds the start of the joined text or all of it (or, if
+// it could not be opened, its old content).
+constexpr unsigned long long SCAN_STEP = 4 * 1024;
+
+TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    const std::string joined = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE;
+    const std::vector<std::string> args = {"big.s", "b.s", "out.s"};
+    std::string dir = make_temp_dir();
+    write_file(dir + "/big.s", BIG);
+    write_file(dir + "/b.s", B);
+    auto run_under = [&](unsigned long long limit) {
+        write_file(dir + "/out.s", "old");
+        run_options options{"splicer", false, "", limit};
+        return run_program(target, dir, args, "", options);
+    };
+    auto starts = [&](unsigned long long limit) {
+        run_options options{"splicer", false, "", limit};
+        run_result r = run_program(target, dir, {}, "", options);
+        return r.exit_status == 255 && r.out == with_program_name(USAGE, "splicer");
+    };
+    auto joins = [&](unsigned long long limit) {
+        bool exists = false;
+        return run_under(limit).exit_status == 0 && read_file(dir + "/out.s", &exists) == joined;
+    };
+    const unsigned long long start = lowest_working_limit(starts, SCAN_STEP);
+    const unsigned long long success = lowest_working_limit(joins, SCAN_STEP);
+    ASSERT_NE(start, 0u);
+    ASSERT_GE(success, start);
+
+    const std::vector<std::string> messages = {"could not open file out.s to write\n",
+                                               "could not open input file big.s\n",
+                                               "could not open input file b.s\n",
+                                               "could not write file out.s\n"};
+    const std::vector<std::string> names = {"b.s", "big.s", "out.s"};
+    std::map<std::string, int> seen;
+    for (unsigned long long limit = start; limit <= success; limit += SCAN_STEP) {
+        SCOPED_TRACE("address space limit " + std::to_string(limit));
+        run_result r = run_under(limit);
+        bool exists = false;
+        std::string out = read_file(dir + "/out.s", &exists);
+        EXPECT_EQ(r.err, "");
+        if (r.exit_status == 0) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(out == joined) << "the output is not the joined text";
+            ++seen["success\n"];
+        } else {
+            ASSERT_EQ(r.exit_status, 255) << show_bytes(r.out);
+            EXPECT_NE(std::find(messages.begin(), messages.end(), r.out), messages.end()) << show_bytes(r.out);
+            EXPECT_TRUE(out == "old" || joined.compare(0, out.size(), out) == 0)
+                << "the output is neither old nor the start of the joined text";
+            ++seen[r.out];
+        }
+        ASSERT_TRUE(read_file(dir + "/big.s", &exists) == BIG) << "an input changed";
+        EXPECT_EQ(read_file(dir + "/b.s", &exists), B);
+        ASSERT_EQ(names_in(dir), names);
+    }
+    std::string outcomes;
+    for (const auto& [what, count] : seen)
+        outcomes += std::to_string(count) + " x " + what;
+    std::printf("limits %llu to %llu in steps of %llu:\n%s", start, success, SCAN_STEP, outcomes.c_str());
+    remove_tree(dir);
+}
+
+// Two files on two file systems with the same inode number are two files:
+// each a file system's first file, on two fresh tmpfs mounts in a mount
+// namespace of the run's own. The script checks the premise (exit 99 when
+// the numbers differ) and copies the output out before the mounts go.
+TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
+{
+    if (target.windows || !target.launcher.empty())
+        GTEST_SKIP() << "needs Linux mount namespaces for the program itself";
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unshare -rm is not permitted here";
+    e2e_target in_namespace = target;
+    in_namespace.launcher = {"unshare", "-rm", "sh", "-c",
+                             "mount -t tmpfs none a && mount -t tmpfs none b && cp a.s a/a.s && "
+                             ": >b/out.s && [ \"$(stat -c %i a/a.s)\" = \"$(stat -c %i b/out.s)\" ] || "
+                             "exit 99; \"$@\"; status=$?; cp b/out.s result.s; exit $status",
+                             "sh"};
+    run_case(in_namespace,
+             {.name = "tmpfs", .args = {"a/a.s", "b/out.s"}, .given = {{"a.s", A}},
+              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}},
+              .setup = [](const std::string& dir) {
+                  mkdir((dir + "/a").c_str(), 0755);
+                  mkdir((dir + "/b").c_str(), 0755);
+              }},
+             "splicer");
 }
 
 bool installed(const char* tool)
