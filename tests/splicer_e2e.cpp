@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include "../common/block_size.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
+#include "two_file_systems.h"
 
 using namespace std::string_literals;
 
@@ -328,94 +327,34 @@ TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
 // one of the program's messages, never by a signal, and changes no file but
 // the output, which holds the start of the joined text or all of it (or, if
 // it could not be opened, its old content).
-constexpr unsigned long long SCAN_STEP = 4 * 1024;
 
 TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
 {
     std::string reason = limit_skip_reason(target);
     if (!reason.empty())
         GTEST_SKIP() << reason;
-    const std::string joined = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE;
-    const std::vector<std::string> args = {"big.s", "b.s", "out.s"};
+    limit_scan scan{.argv0 = "splicer", .args = {"big.s", "b.s", "out.s"}, .output = "out.s",
+                    .converted = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE,
+                    .usage = with_program_name(USAGE, "splicer"),
+                    .messages = {"could not open file out.s to write\n", "could not open input file big.s\n",
+                                 "could not open input file b.s\n", "could not write file out.s\n"},
+                    .messages_on_stderr = false, .partial_output = true, .step = 4 * 1024};
     std::string dir = make_temp_dir();
     write_file(dir + "/big.s", BIG);
     write_file(dir + "/b.s", B);
-    auto run_under = [&](unsigned long long limit) {
-        write_file(dir + "/out.s", "old");
-        run_options options{"splicer", false, "", limit};
-        return run_program(target, dir, args, "", options);
-    };
-    auto starts = [&](unsigned long long limit) {
-        run_options options{"splicer", false, "", limit};
-        run_result r = run_program(target, dir, {}, "", options);
-        return r.exit_status == 255 && r.out == with_program_name(USAGE, "splicer");
-    };
-    auto joins = [&](unsigned long long limit) {
-        bool exists = false;
-        return run_under(limit).exit_status == 0 && read_file(dir + "/out.s", &exists) == joined;
-    };
-    const unsigned long long start = lowest_working_limit(starts, SCAN_STEP);
-    const unsigned long long success = lowest_working_limit(joins, SCAN_STEP);
-    ASSERT_NE(start, 0u);
-    ASSERT_GE(success, start);
-
-    const std::vector<std::string> messages = {"could not open file out.s to write\n",
-                                               "could not open input file big.s\n",
-                                               "could not open input file b.s\n",
-                                               "could not write file out.s\n"};
-    const std::vector<std::string> names = {"b.s", "big.s", "out.s"};
-    std::map<std::string, int> seen;
-    for (unsigned long long limit = start; limit <= success; limit += SCAN_STEP) {
-        SCOPED_TRACE("address space limit " + std::to_string(limit));
-        run_result r = run_under(limit);
-        bool exists = false;
-        std::string out = read_file(dir + "/out.s", &exists);
-        EXPECT_EQ(r.err, "");
-        if (r.exit_status == 0) {
-            EXPECT_EQ(r.out, "");
-            EXPECT_TRUE(out == joined) << "the output is not the joined text";
-            ++seen["success\n"];
-        } else {
-            ASSERT_EQ(r.exit_status, 255) << show_bytes(r.out);
-            EXPECT_NE(std::find(messages.begin(), messages.end(), r.out), messages.end()) << show_bytes(r.out);
-            EXPECT_TRUE(out == "old" || joined.compare(0, out.size(), out) == 0)
-                << "the output is neither old nor the start of the joined text";
-            ++seen[r.out];
-        }
-        ASSERT_TRUE(read_file(dir + "/big.s", &exists) == BIG) << "an input changed";
-        EXPECT_EQ(read_file(dir + "/b.s", &exists), B);
-        ASSERT_EQ(names_in(dir), names);
-    }
-    std::string outcomes;
-    for (const auto& [what, count] : seen)
-        outcomes += std::to_string(count) + " x " + what;
-    std::printf("limits %llu to %llu in steps of %llu:\n%s", start, success, SCAN_STEP, outcomes.c_str());
+    std::printf("%s", scan_limits(target, dir, scan).c_str());
     remove_tree(dir);
 }
 
-// Two files on two file systems with the same inode number are two files:
-// each a file system's first file, on two fresh tmpfs mounts in a mount
-// namespace of the run's own. The script checks the premise (exit 99 when
-// the numbers differ) and copies the output out before the mounts go.
+// Two files on two file systems with the same inode number are two files.
 TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
 {
-    if (target.windows || !target.launcher.empty())
-        GTEST_SKIP() << "needs Linux mount namespaces for the program itself";
-    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "unshare -rm is not permitted here";
-    e2e_target in_namespace = target;
-    in_namespace.launcher = {"unshare", "-rm", "sh", "-c",
-                             "mount -t tmpfs none a && mount -t tmpfs none b && cp a.s a/a.s && "
-                             ": >b/out.s && [ \"$(stat -c %i a/a.s)\" = \"$(stat -c %i b/out.s)\" ] || "
-                             "exit 99; \"$@\"; status=$?; cp b/out.s result.s; exit $status",
-                             "sh"};
-    run_case(in_namespace,
+    std::string reason = two_file_systems_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(on_two_file_systems(target, "a.s", "out.s", "result.s"),
              {.name = "tmpfs", .args = {"a/a.s", "b/out.s"}, .given = {{"a.s", A}},
-              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}},
-              .setup = [](const std::string& dir) {
-                  mkdir((dir + "/a").c_str(), 0755);
-                  mkdir((dir + "/b").c_str(), 0755);
-              }},
+              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}}, .setup = make_mount_points},
              "splicer");
 }
 

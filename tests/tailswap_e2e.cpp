@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include "../common/block_size.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
+#include "two_file_systems.h"
 
 namespace {
 
@@ -352,73 +351,28 @@ TEST_P(tailswap_small_stack, run)
 INSTANTIATE_TEST_SUITE_P(cases, tailswap_small_stack, ::testing::ValuesIn(small_stack_cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
-// Every limit of the address space from the lowest at which the program
-// starts (it reports a command line without an option) to the lowest at
-// which an image of two chunks converts: each run ends in success or in one
-// of the program's messages, never by a signal, and changes no file but the
-// named output, which is left as it was, empty, or whole.
-constexpr unsigned long long SCAN_STEP = 16 * 1024;
+// Every limit of the address space, 16 KiB apart, from the lowest at which
+// the program starts (it reports a command line without an option) to the
+// lowest at which an image of two chunks converts: each run ends in success
+// or in one of the program's messages, never by a signal, and changes no
+// file but the named output, which is left as it was, empty, or whole.
 
 TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
 {
     std::string reason = limit_skip_reason(target);
     if (!reason.empty())
         GTEST_SKIP() << reason;
-    // 600000 bytes: more than the image block's first 512000.
-    const std::string image = hex_text(big_image_bytes(false, 600000));
-    const std::string swapped = hex_text(big_image_bytes(true, 600000));
-    const std::vector<std::string> args = {"-le", "in.hex", "out.hex"};
-    std::string dir = make_temp_dir();
-    write_file(dir + "/in.hex", image);
-    write_file(dir + "/other.txt", "keep");
-    auto run_under = [&](unsigned long long limit) {
-        write_file(dir + "/out.hex", "old");
-        run_options options{"tailswap", false, "", limit};
-        return run_program(target, dir, args, "", options);
-    };
-    auto starts = [&](unsigned long long limit) {
-        run_options options{"tailswap", false, "", limit};
-        run_result r = run_program(target, dir, {}, "", options);
-        return r.exit_status == 255 && r.err == with_program_name(NO_MODE, "tailswap");
-    };
-    auto converts = [&](unsigned long long limit) {
-        bool exists = false;
-        return run_under(limit).exit_status == 0 && read_file(dir + "/out.hex", &exists) == swapped;
-    };
-    const unsigned long long start = lowest_working_limit(starts, SCAN_STEP);
-    const unsigned long long success = lowest_working_limit(converts, SCAN_STEP);
-    ASSERT_NE(start, 0u);
-    ASSERT_GT(success, start);
-
-    std::vector<std::string> messages;
+    limit_scan scan{.argv0 = "tailswap", .args = {"-le", "in.hex", "out.hex"}, .output = "out.hex",
+                    // 600000 bytes: more than the image block's first 512000.
+                    .converted = hex_text(big_image_bytes(true, 600000)),
+                    .usage = with_program_name(NO_MODE, "tailswap"), .messages = {},
+                    .messages_on_stderr = true, .partial_output = false, .step = 16 * 1024};
     for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
-        messages.push_back(with_program_name(m, "tailswap"));
-    const std::vector<std::string> names = {"in.hex", "other.txt", "out.hex"};
-    std::map<std::string, int> seen;
-    for (unsigned long long limit = start; limit <= success; limit += SCAN_STEP) {
-        SCOPED_TRACE("address space limit " + std::to_string(limit));
-        run_result r = run_under(limit);
-        bool exists = false;
-        std::string out = read_file(dir + "/out.hex", &exists);
-        EXPECT_EQ(r.out, "");
-        if (r.exit_status == 0) {
-            EXPECT_EQ(r.err, "");
-            EXPECT_TRUE(out == swapped) << "the output is not the converted image";
-            ++seen["success"];
-        } else {
-            ASSERT_EQ(r.exit_status, 255) << show_bytes(r.err);
-            EXPECT_NE(std::find(messages.begin(), messages.end(), r.err), messages.end()) << show_bytes(r.err);
-            EXPECT_TRUE(out == "old" || out.empty()) << "the output holds " << out.size() << " bytes";
-            ++seen[r.err];
-        }
-        ASSERT_TRUE(read_file(dir + "/in.hex", &exists) == image) << "the input changed";
-        EXPECT_EQ(read_file(dir + "/other.txt", &exists), "keep");
-        ASSERT_EQ(names_in(dir), names);
-    }
-    std::string outcomes;
-    for (const auto& [what, count] : seen)
-        outcomes += std::to_string(count) + " x " + what + (what.back() == '\n' ? "" : "\n");
-    std::printf("limits %llu to %llu in steps of %llu:\n%s", start, success, SCAN_STEP, outcomes.c_str());
+        scan.messages.push_back(with_program_name(m, "tailswap"));
+    std::string dir = make_temp_dir();
+    write_file(dir + "/in.hex", hex_text(big_image_bytes(false, 600000)));
+    write_file(dir + "/other.txt", "keep");
+    std::printf("%s", scan_limits(target, dir, scan).c_str());
     remove_tree(dir);
 }
 
@@ -452,29 +406,15 @@ TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
     }
 }
 
-// Two files on two file systems with the same inode number are two files:
-// each a file system's first file, on two fresh tmpfs mounts in a mount
-// namespace of the run's own. The script checks the premise (exit 99 when
-// the numbers differ) and copies the output out before the mounts go.
+// Two files on two file systems with the same inode number are two files.
 TEST(tailswap_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
 {
-    if (target.windows || !target.launcher.empty())
-        GTEST_SKIP() << "needs Linux mount namespaces for the program itself";
-    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "unshare -rm is not permitted here";
-    e2e_target in_namespace = target;
-    in_namespace.launcher = {"unshare", "-rm", "sh", "-c",
-                             "mount -t tmpfs none a && mount -t tmpfs none b && cp in.hex a/in.hex && "
-                             ": >b/out.hex && [ \"$(stat -c %i a/in.hex)\" = \"$(stat -c %i b/out.hex)\" ] || "
-                             "exit 99; \"$@\"; status=$?; cp b/out.hex result.hex; exit $status",
-                             "sh"};
-    run_case(in_namespace,
+    std::string reason = two_file_systems_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(on_two_file_systems(target, "in.hex", "out.hex", "result.hex"),
              {.name = "tmpfs", .args = {"-le", "a/in.hex", "b/out.hex"}, .given = {{"in.hex", IMAGE}},
-              .status = 0, .expect = {{"result.hex", SWAPPED}},
-              .setup = [](const std::string& dir) {
-                  mkdir((dir + "/a").c_str(), 0755);
-                  mkdir((dir + "/b").c_str(), 0755);
-              }},
+              .status = 0, .expect = {{"result.hex", SWAPPED}}, .setup = make_mount_points},
              "tailswap");
 }
 
