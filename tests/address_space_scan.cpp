@@ -107,7 +107,8 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
             bool start_of_result = scan.converted.compare(0, out.size(), out) == 0;
             EXPECT_TRUE(out == "old" || out.empty() || (scan.partial_output && start_of_result))
                 << "the output holds " << out.size() << " bytes of something else";
-            ++seen[printed];
+            ++seen[printed.empty() ? "exit status " + std::to_string(r.exit_status) + ", nothing printed\n"
+                                   : printed];
         }
         EXPECT_EQ(names_in(dir), names);
         for (const auto &[name, content] : others) {

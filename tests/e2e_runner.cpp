@@ -155,6 +155,7 @@ run_result run_program(const e2e_target& target, const std::string& dir,
             !set_limit(RLIMIT_STACK, options.stack_limit))
             _exit(127);
         execvp(file, argv.data());
+        std::perror(file);   // in the captured standard error, so that a test shows why
         _exit(127);
     }
     if (stdin_pipe) {
