@@ -1,7 +1,8 @@
 # Makes a package, unpacks it into a scratch root as a user would install
 # it, checks its files and runs the installed programs on the examples.
 #   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
-#         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 [-DDPKG_DEB=dpkg-deb]
+#         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
+#         [-DDPKG_DEB=dpkg-deb]
 #         [-DCONTACT="Name <address>"] [-DEMULATOR=wine] -P package_test.cmake
 # CONTACT stands in for the maintainer that whoever publishes sets.
 # DEB is unpacked with dpkg-deb -x; ZIP is the Windows build, whose programs
@@ -92,7 +93,7 @@ function(run_installed)
   endif()
 endfunction()
 
-foreach(program splicer tailswap)
+foreach(program IN LISTS PROGRAMS)
   if(NOT EXISTS ${root}/bin/${program}${exe})
     message(FATAL_ERROR "${packages} has no bin/${program}${exe}")
   endif()
