@@ -122,8 +122,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 # The Debian architecture of the package, set in this one place. A native
 # build takes the build machine's own (dpkg --print-architecture); a cross
-# build names its target's here.
-if(NOT CMAKE_CROSSCOMPILING)
+# build names its target's, here or as -DFWIMAGE_DEB_ARCHITECTURE=arm64.
+set(FWIMAGE_DEB_ARCHITECTURE "" CACHE STRING "Debian architecture of the .deb (empty: the build machine's)")
+if(NOT FWIMAGE_DEB_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
   find_program(DPKG dpkg)
   if(DPKG)
     execute_process(COMMAND ${DPKG} --print-architecture
