@@ -48,12 +48,8 @@ struct e2e_case {
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
 };
-
-// The reason the /dev/full cases have no Windows form.
-constexpr const char* NO_FULL_DEVICE =
-    "Windows has no device that refuses writes by name; under Wine, msvcrt "
-    "reports writes to /dev/full opened by name as done";
 
 // GoogleTest shows a case by its name.
 void PrintTo(const e2e_case& c, std::ostream* os);
