@@ -10,19 +10,13 @@
 
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
-
-std::FILE* stream_of(const std::string& text)
-{
-    std::FILE* f = std::tmpfile();
-    EXPECT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
-    return f;
-}
 
 struct read_outcome {
     int status;
@@ -80,11 +74,6 @@ const std::vector<decode_case>& decode_cases()
     return cases;
 }
 
-void PrintTo(const decode_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class decode_table : public ::testing::TestWithParam<decode_case> {};
 
 TEST_P(decode_table, decodes)
@@ -96,20 +85,15 @@ TEST_P(decode_table, decodes)
     EXPECT_EQ(r.data, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, decode_table, ::testing::ValuesIn(decode_cases()),
-                         [](const ::testing::TestParamInfo<decode_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(decode_table, decode_cases());
 
+// The written text of n bytes, byte i being i * 7 + 3.
 std::string pairs(std::size_t n)
 {
-    std::string text = HEADER;
-    const char digits[] = "0123456789ABCDEF";
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned b = static_cast<unsigned>(i * 7 + 3) & 0xFF;
-        text += digits[b >> 4];
-        text += digits[b & 15];
-        text += (i % 24 == 23) ? '\n' : ' ';
-    }
-    return text;
+    std::string image(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        image[i] = static_cast<char>(i * 7 + 3);
+    return hex_layout(image);
 }
 
 TEST(reader_growth, keeps_every_byte_across_several_growths)
@@ -172,7 +156,7 @@ bytes state_machine(const std::string& data)
 // the state machine gives.
 TEST(reader_runs, one_odd_character_anywhere_in_a_run)
 {
-    std::string run = pairs(60).substr(HEADER.size());
+    std::string run = pairs(60).substr(HEADER.size(), 3 * 60);
     for (char odd : {'a', '7', ' ', '\n', 'G', '\xFF', '\0'}) {
         for (std::size_t at = 0; at < run.size(); ++at) {
             std::string data = run;

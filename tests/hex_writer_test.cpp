@@ -11,6 +11,9 @@
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/hex_writer.h"
 #include "../tailswap/image_types.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/text.h"
 
 namespace {
 
@@ -19,20 +22,7 @@ using bytes = std::vector<unsigned char>;
 std::string temp_path()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "hex_writer_" + info->name() + ".txt";
-}
-
-std::string slurp(const std::string& path)
-{
-    std::string text;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return text;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
+    return scratch_dir() + "/hex_writer_" + info->name() + ".txt";
 }
 
 std::string written(const bytes& image, int* status)
@@ -41,7 +31,8 @@ std::string written(const bytes& image, int* status)
     std::FILE* f = std::fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
     *status = write_hex_image(f, image.data(), static_cast<std::uint32_t>(image.size()));
-    std::string text = slurp(path);
+    bool exists = false;
+    std::string text = read_file(path, &exists);
     std::remove(path.c_str());
     return text;
 }
@@ -50,13 +41,7 @@ std::string written(const bytes& image, int* status)
 std::string platform_text(const std::string& text)
 {
 #ifdef _WIN32
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
+    return with_crlf(text);
 #else
     return text;
 #endif
@@ -96,22 +81,9 @@ TEST(writer_layout, exact_text)
     }
 }
 
-// The text of one "%02X " or "%02X\n" per byte, as a formatted write
-// gives it.
-std::string formatted(const bytes& image)
-{
-    std::string text = HEAD;
-    char piece[4];
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        std::snprintf(piece, sizeof piece, (i + 1) % 24 == 0 ? "%02X\n" : "%02X ", image[i]);
-        text += piece;
-    }
-    return text + "\n\x03";
-}
-
 // Every length up to a few groups of bytes, so that each way through the
 // encoder (whole groups, a short rest, line ends inside and between
-// groups) meets every byte value.
+// groups) meets every byte value. The model formats one byte at a time.
 TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
 {
     for (std::size_t n = 0; n <= 200; ++n) {
@@ -119,7 +91,8 @@ TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
         for (std::size_t i = 0; i < n; ++i)
             image[i] = static_cast<unsigned char>(i * 37 + n);
         int status = -5;
-        ASSERT_EQ(written(image, &status), platform_text(formatted(image))) << n;
+        ASSERT_EQ(written(image, &status), platform_text(hex_layout(std::string(image.begin(), image.end()))))
+            << n;
         ASSERT_EQ(status, STATUS_OK) << n;
     }
 }

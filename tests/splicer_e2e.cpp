@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/files.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-e2e_target target;
 
 // Two small S-record files: header, data, termination with a start address.
 const std::string A_HEAD = "S00700006170702E9F\n";
@@ -65,18 +67,7 @@ void hard_link(const std::string& dir)
 // On Windows the joined file is written through a text stream from lines
 // read through text streams: unless a case says otherwise, "out.s" is
 // expected with every line end, LF or CR LF in the input, as CR LF.
-std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table)
-{
-    for (e2e_case& c : table) {
-        if (c.expect_win)
-            continue;
-        c.expect_win = c.expect;
-        for (e2e_file& f : *c.expect_win)
-            if (f.name == "out.s")
-                f.content = as_windows_text(f.content);
-    }
-    return table;
-}
+const std::string OUTPUT = "out.s";
 
 const std::vector<e2e_case>& cases()
 {
@@ -235,7 +226,7 @@ const std::vector<e2e_case>& cases()
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
          .status = 255, .out = "could not write file /dev/full\n",
          .native_only = NO_FULL_DEVICE},
-    });
+    }, OUTPUT);
     return table;
 }
 
@@ -243,11 +234,8 @@ class splicer_e2e : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(splicer_e2e, run)
 {
-    run_case(target, GetParam(), "splicer");
+    run_case(program_under_test(), GetParam(), "splicer");
 }
-
-INSTANTIATE_TEST_SUITE_P(cases, splicer_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
 // The program reads in blocks whose size the test does not know; lines are
 // placed so that an S7 line, a lone "S", a dropped first line and a CR LF
@@ -279,10 +267,10 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
                 {.name = "crlf_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", crlf_body + "S3z"}},
                  .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
-            });
+            }, OUTPUT);
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
-                run_case(target, c, "splicer");
+                run_case(program_under_test(), c, "splicer");
             }
         }
     }
@@ -320,7 +308,7 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
               0);
 
     run_options options{"splicer", false, ""};
-    run_result r = run_program(target, dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
+    run_result r = run_program(program_under_test(), dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "");
 
@@ -338,10 +326,5 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!parse_target(argc, argv, &target))
-        return 2;
-    return RUN_ALL_TESTS();
-}
+// The cases' type is the runner's, outside this file's namespace.
+INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());

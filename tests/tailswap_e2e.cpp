@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
 
 namespace {
-
-e2e_target target;
 
 // The worked example: lead word, a section of 6 bytes (one whole word and a
 // tail word 05 06 00 00), the terminating count word.
@@ -30,9 +32,8 @@ const std::string LOOSE =
 // A section of 4 bytes with its payload word ending the data.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
-// The written images as a Windows text stream puts them in a file.
+// The written image as a Windows text stream puts it in a file.
 const std::string SWAPPED_WIN = with_crlf(SWAPPED);
-const std::string IMAGE_WIN = with_crlf(IMAGE);
 
 // A Ctrl-Z byte ends the input of a Windows text stream. Here it stands
 // inside the payload, so there the data ends before the section does.
@@ -60,19 +61,6 @@ const std::string ADDRESS_AS_DATA =
     "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
     "00 00 00 \n\x03";
 
-// The text the writer makes of these bytes: its one fixed layout.
-std::string hex_text(const std::string& bytes)
-{
-    std::string text = "\x02\n$A000000\n";
-    char pair[3];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
-        text += pair;
-        text += i % 24 == 23 ? '\n' : ' ';
-    }
-    return text + "\n\x03";
-}
-
 // An image of 1.2 million bytes, more than two chunks of the image block, so
 // that reading it grows the block twice: the worked example's table, then
 // filler after the terminating count word.
@@ -85,8 +73,8 @@ std::string big_image_bytes(bool swapped)
         bytes += static_cast<char>(i * 7 % 251);
     return bytes;
 }
-const std::string BIG = hex_text(big_image_bytes(false));
-const std::string BIG_SWAPPED = hex_text(big_image_bytes(true));
+const std::string BIG = hex_layout(big_image_bytes(false));
+const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -110,14 +98,12 @@ void hard_link(const std::string& dir)
 
 const std::vector<e2e_case>& cases()
 {
-    static const std::vector<e2e_case> table = {
+    static const std::vector<e2e_case> table = with_windows_output({
         // Conversions.
         {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}},
-         .expect_win = {{{"out.hex", SWAPPED_WIN}, {"in.hex", IMAGE}}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
         {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
-         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
         {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
         {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
          .stdin_pipe = true},
@@ -126,16 +112,14 @@ const std::vector<e2e_case>& cases()
         {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
          .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
         {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}},
         {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
-         .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
         {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
-         .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .expect = {{"out.hex", SWAPPED}}},
         {.name = "big_image_grows_the_block", .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
-         .expect_win = {{{"out.hex", with_crlf(BIG_SWAPPED)}, {"big.hex", BIG}}}},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}}},
         {.name = "big_image_through_pipes", .args = {"-be"}, .input = BIG, .status = 0, .out = BIG,
          .stdin_pipe = true},
         {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
@@ -144,8 +128,7 @@ const std::vector<e2e_case>& cases()
         // Words: only the first option word is an option; anything else,
         // hyphen or not, is a file name.
         {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
-         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
-         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
         {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
         {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
          .out = SWAPPED},
@@ -225,7 +208,7 @@ const std::vector<e2e_case>& cases()
         {.name = "lone_cr_in_header_counts", .args = {"-le"},
          .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
          .out = ADDRESS_AS_DATA},
-    };
+    }, "out.hex");
     return table;
 }
 
@@ -233,11 +216,8 @@ class tailswap_e2e : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(tailswap_e2e, run)
 {
-    run_case(target, GetParam(), "tailswap");
+    run_case(program_under_test(), GetParam(), "tailswap");
 }
-
-INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
 // Memory failures, provoked for real by a limit of the address space. How
 // much a run needs depends on the build and the libraries, so the limits are
@@ -253,7 +233,7 @@ int converts_under(unsigned long long limit)
     std::string dir = make_temp_dir();
     write_file(dir + "/in.hex", IMAGE);
     run_options options{"tailswap", false, "", limit};
-    run_result r = run_program(target, dir, {"-le", "in.hex", "out.hex"}, "", options);
+    run_result r = run_program(program_under_test(), dir, {"-le", "in.hex", "out.hex"}, "", options);
     bool exists = false;
     std::string out = read_file(dir + "/out.hex", &exists);
     remove_tree(dir);
@@ -281,36 +261,32 @@ unsigned long long address_space_base()
 }
 
 struct memory_case {
-    e2e_case run;
+    std::string name;
     long long above_base;   // the limit, relative to the base
+    e2e_case run;
 };
-
-void PrintTo(const memory_case& c, std::ostream* os)
-{
-    *os << c.run.name;
-}
 
 const std::vector<memory_case>& memory_cases()
 {
     constexpr long long KIB = 1024;
     // A bystander file shows that a failure touches no file but the output.
     static const std::vector<memory_case> table = {
-        {.run = {.name = "initial_alloc_named_files", .args = {"-le", "in.hex", "out.hex"},
+        {.name = "initial_alloc_named_files", .above_base = -384 * KIB,
+         .run = {.args = {"-le", "in.hex", "out.hex"},
                  .given = {{"in.hex", IMAGE}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
                  .err = INITIAL_ALLOC,
-                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}},
-         .above_base = -384 * KIB},
-        {.run = {.name = "initial_alloc_standard_streams", .args = {"-be"}, .input = IMAGE, .status = 255,
-                 .err = INITIAL_ALLOC},
-         .above_base = -384 * KIB},
-        {.run = {.name = "grow_alloc_named_files", .args = {"-le", "big.hex", "out.hex"},
+                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "initial_alloc_standard_streams", .above_base = -384 * KIB,
+         .run = {.args = {"-be"}, .input = IMAGE, .status = 255,
+                 .err = INITIAL_ALLOC}},
+        {.name = "grow_alloc_named_files", .above_base = 256 * KIB,
+         .run = {.args = {"-le", "big.hex", "out.hex"},
                  .given = {{"big.hex", BIG}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
                  .err = GROW_ALLOC,
-                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}},
-         .above_base = 256 * KIB},
-        {.run = {.name = "grow_alloc_pipe_to_standard_output", .args = {"-be"}, .input = BIG, .status = 255,
-                 .err = GROW_ALLOC, .stdin_pipe = true},
-         .above_base = 256 * KIB},
+                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "grow_alloc_pipe_to_standard_output", .above_base = 256 * KIB,
+         .run = {.args = {"-be"}, .input = BIG, .status = 255,
+                 .err = GROW_ALLOC, .stdin_pipe = true}},
     };
     return table;
 }
@@ -319,7 +295,7 @@ class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tailswap_memory, run)
 {
-    if (!target.launcher.empty())
+    if (!program_under_test().launcher.empty())
         GTEST_SKIP() << "the limit would bind the launcher, not the program";
     if (built_with_address_sanitizer())
         GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
@@ -329,20 +305,12 @@ TEST_P(tailswap_memory, run)
     e2e_case c = GetParam().run;
     c.address_space_limit =
         static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
-    run_case(target, c, "tailswap");
+    run_case(program_under_test(), c, "tailswap");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tailswap_memory, ::testing::ValuesIn(memory_cases()),
-                         [](const ::testing::TestParamInfo<memory_case>& info) {
-                             return info.param.run.name;
-                         });
+INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!parse_target(argc, argv, &target))
-        return 2;
-    return RUN_ALL_TESTS();
-}
+// The cases' type is the runner's, outside this file's namespace.
+INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
