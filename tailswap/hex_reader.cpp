@@ -109,31 +109,25 @@ int is_triple(const unsigned char* t)
 }
 
 #ifdef TAILSWAP_X86_VECTORS
-// Of 48 characters in three vectors of 16: for vector j, the lanes that
-// hold the high digits of triples 0 to 15, the lanes of their low digits
-// (-1: none in this vector), and which lanes must be digits (-1) and which
-// separators (0).
-struct decode_lanes {
-    signed char high[3][16];
-    signed char low[3][16];
-    signed char digit[3][16];
-};
-
-constexpr decode_lanes make_decode_lanes()
+// For vector j: the lanes that hold the high digits of triples 0 to 15, the
+// lanes of their low digits (-1: none in this vector), and which lanes must
+// be separators (0) and which digits (-1).
+constexpr triple_lanes make_decode_lanes()
 {
-    decode_lanes lanes{};
-    for (int j = 0; j < 3; ++j) {
-        for (int k = 0; k < 16; ++k) {
-            int h = 3 * k;
-            int l = 3 * k + 1;
-            lanes.high[j][k] = static_cast<signed char>(h / 16 == j ? h % 16 : -1);
-            lanes.low[j][k] = static_cast<signed char>(l / 16 == j ? l % 16 : -1);
-            lanes.digit[j][k] = static_cast<signed char>((16 * j + k) % 3 == 2 ? 0 : -1);
-        }
-    }
+    triple_lanes lanes{};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 16; ++k)
+            lanes.high[j][k] = lanes.low[j][k] = -1;
+    for_each_triple_lane([&lanes](int vector, int lane, int triple, int part) {
+        if (part == 0)
+            lanes.high[vector][triple] = static_cast<signed char>(lane);
+        if (part == 1)
+            lanes.low[vector][triple] = static_cast<signed char>(lane);
+        lanes.separators[vector][lane] = static_cast<signed char>(part == 2 ? 0 : -1);
+    });
     return lanes;
 }
-constexpr decode_lanes DECODE_LANES = make_decode_lanes();
+constexpr triple_lanes DECODE_LANES = make_decode_lanes();
 
 // Sixteen triples at a time while all sixteen are whole: the test and the
 // bytes of the groups below, on processors with SSSE3. Returns the count
@@ -155,7 +149,7 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
             __m128i decimal = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
             __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
             __m128i digit = _mm_or_si128(decimal, letter);
-            wrong = _mm_or_si128(wrong, _mm_xor_si128(digit, load_16(DECODE_LANES.digit[j])));
+            wrong = _mm_or_si128(wrong, _mm_xor_si128(digit, load_16(DECODE_LANES.separators[j])));
             __m128i value = _mm_or_si128(_mm_and_si128(decimal, d),
                                          _mm_and_si128(letter, _mm_add_epi8(l, _mm_set1_epi8(10))));
             high = _mm_or_si128(high, _mm_shuffle_epi8(value, load_16(DECODE_LANES.high[j])));

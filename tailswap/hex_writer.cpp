@@ -30,29 +30,20 @@ constexpr std::array<std::array<char, 4>, 256> make_hex_triples()
 constexpr std::array<std::array<char, 4>, 256> HEX_TRIPLES = make_hex_triples();
 
 #ifdef TAILSWAP_X86_VECTORS
-// The 48 characters of 16 bytes, in three vectors of 16: for vector j and
-// each of its lanes, which byte's high digit and which byte's low digit
-// goes there (-1: neither), and where the spaces go.
-struct encode_lanes {
-    signed char high[3][16];
-    signed char low[3][16];
-    signed char space[3][16];
-};
-
-constexpr encode_lanes make_encode_lanes()
+// The 48 characters of 16 bytes: for vector j and each of its lanes, which
+// byte's high digit and which byte's low digit goes there (-1: neither),
+// and the spaces (' ', else 0).
+constexpr triple_lanes make_encode_lanes()
 {
-    encode_lanes lanes{};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 16; ++i) {
-            int at = 16 * j + i;
-            lanes.high[j][i] = static_cast<signed char>(at % 3 == 0 ? at / 3 : -1);
-            lanes.low[j][i] = static_cast<signed char>(at % 3 == 1 ? at / 3 : -1);
-            lanes.space[j][i] = static_cast<signed char>(at % 3 == 2 ? ' ' : 0);
-        }
-    }
+    triple_lanes lanes{};
+    for_each_triple_lane([&lanes](int vector, int lane, int triple, int part) {
+        lanes.high[vector][lane] = static_cast<signed char>(part == 0 ? triple : -1);
+        lanes.low[vector][lane] = static_cast<signed char>(part == 1 ? triple : -1);
+        lanes.separators[vector][lane] = static_cast<signed char>(part == 2 ? ' ' : 0);
+    });
     return lanes;
 }
-constexpr encode_lanes ENCODE_LANES = make_encode_lanes();
+constexpr triple_lanes ENCODE_LANES = make_encode_lanes();
 
 // Sixteen bytes at a time, each as two digits and a space, on processors
 // with SSSE3. Returns the count written, a multiple of 16.
@@ -69,7 +60,7 @@ __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned
         for (int j = 0; j < 3; ++j) {
             __m128i chars = _mm_or_si128(_mm_shuffle_epi8(high, load_16(ENCODE_LANES.high[j])),
                                          _mm_shuffle_epi8(low, load_16(ENCODE_LANES.low[j])));
-            chars = _mm_or_si128(chars, load_16(ENCODE_LANES.space[j]));
+            chars = _mm_or_si128(chars, load_16(ENCODE_LANES.separators[j]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 3 * n + 16 * j), chars);
         }
     }

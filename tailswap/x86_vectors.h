@@ -14,6 +14,26 @@ __attribute__((target("ssse3"))) inline __m128i load_16(const void* at)
     return _mm_loadu_si128(static_cast<const __m128i*>(at));
 }
 
+// Sixteen triples of text, two digits and a separator each, fill three
+// vectors of 16 lanes. Calls at(vector, lane, triple, part) for each of the
+// 48 characters; part 0 is the high digit, 1 the low digit, 2 the separator.
+template <class F>
+constexpr void for_each_triple_lane(F at)
+{
+    for (int n = 0; n < 48; ++n)
+        at(n / 16, n % 16, n / 3, n % 3);
+}
+
+// The shuffle and mask vectors for such text: for each of the three
+// vectors, one row of 16 lanes for the high digits, one for the low digits
+// and one for the separators. The reader and the writer each fill them in
+// their own way (see their tables).
+struct triple_lanes {
+    signed char high[3][16];
+    signed char low[3][16];
+    signed char separators[3][16];
+};
+
 // Asked once per run: the processor does not change while the program runs.
 inline bool has_ssse3()
 {
