@@ -176,7 +176,7 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
         return 0;
     std::size_t n = 0;
 #ifdef TAILSWAP_X86_VECTORS
-    if (has_ssse3()) {
+    if (HAS_SSSE3) {
         n = decode_triples_ssse3(text, most, out);
         text += 3 * n;
     }

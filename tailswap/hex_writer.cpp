@@ -117,7 +117,7 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
         // Sixteen at a time where the processor can, then one at a time.
         std::size_t i = 0;
 #ifdef TAILSWAP_X86_VECTORS
-        if (has_ssse3())
+        if (HAS_SSSE3)
             i = encode_triples_ssse3(bytes, batch, text);
 #endif
         for (; i < batch; ++i)

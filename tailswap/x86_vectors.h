@@ -34,10 +34,9 @@ struct triple_lanes {
     signed char separators[3][16];
 };
 
-// Asked once per run: the processor does not change while the program runs.
-inline bool has_ssse3()
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
+// Asked once, as the program starts: the processor does not change while
+// it runs. Not a function-local static: its guard would need the C++
+// runtime, and so load libstdc++ into every run of a program that has no
+// other use for it.
+inline const bool HAS_SSSE3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") != 0);
 #endif
