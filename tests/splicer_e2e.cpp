@@ -55,13 +55,14 @@ const std::string BIG = big_file();
 // A line of 300 characters whose characters 132 and 133 are "S7".
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
 
+// A setup that fails fails the case.
 void make_dir(const std::string& dir)
 {
-    mkdir((dir + "/adir").c_str(), 0755);
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
 }
 void hard_link(const std::string& dir)
 {
-    link((dir + "/a.s").c_str(), (dir + "/link.s").c_str());
+    EXPECT_EQ(link((dir + "/a.s").c_str(), (dir + "/link.s").c_str()), 0) << "link a.s link.s";
 }
 
 // On Windows the joined file is written through a text stream from lines
