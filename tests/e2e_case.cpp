@@ -25,6 +25,11 @@ std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table, const std
     return table;
 }
 
+void PrintTo(const e2e_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0)
 {
     const bool win = target.windows;
@@ -49,7 +54,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     } else if (win) {
         argv0 = target.windows_name;
     }
-    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit};
     run_result r = run_program(started, dir, c.args, c.input, options);
     unsetenv("WINEPATH");
 

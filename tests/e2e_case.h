@@ -4,6 +4,7 @@
 // exit status, standard output, standard error and the files' exact bytes.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,11 @@ struct e2e_case {
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
 };
 
-// The reason the /dev/full cases have no Windows form.
-constexpr const char* NO_FULL_DEVICE =
-    "Windows has no device that refuses writes by name; under Wine, msvcrt "
-    "reports writes to /dev/full opened by name as done";
+// GoogleTest shows a case by its name.
+void PrintTo(const e2e_case& c, std::ostream* os);
 
 // Runs the case in a fresh directory and reports every difference through
 // GoogleTest's expectations.
