@@ -90,7 +90,8 @@ TEST(writer_layout, exact_text)
 
 // Every length up to a few groups of bytes, so that each way through the
 // encoder (whole groups, a short rest, line ends inside and between
-// groups) meets every byte value. The model formats one byte at a time.
+// groups) meets every byte value. The model gives what "%02X" and a separator
+// written for each byte give.
 TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
 {
     for (std::size_t n = 0; n <= 200; ++n) {
