@@ -6,6 +6,9 @@
 #include <dirent.h>
 #include <map>
 
+#include "kit/files.h"
+#include "kit/text.h"
+
 namespace
 {
 
