@@ -16,12 +16,21 @@ add_test(NAME splicer_e2e
 add_test(NAME tailswap_unit COMMAND tailswap_unit)
 
 # Wine runs every test in a prefix of the build tree. The first run creates
-# it, which takes a while; the tests wait for it.
+# it, which takes a while; the tests wait for it. One wine server stays up
+# from the first test to the last: left to itself it exits a few seconds
+# after its last program, and a program started in that moment fails with
+# "recvmsg: Connection reset by peer" (seen in 2 of 7 runs from fresh clones).
+# A server left from an earlier run of this prefix is stopped first; the
+# new one, and the services wineboot starts, which now live as long as it,
+# must not hold the test's output open, or the test never ends.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   set(WINE_ENV WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all)
-  add_test(NAME wine_prefix COMMAND wineboot -i)
+  add_test(NAME wine_prefix
+    COMMAND sh -c "mkdir -p \"$WINEPREFIX\" && { wineserver -k 2>/dev/null; wineserver -p </dev/null >/dev/null 2>&1; } && wineboot -i </dev/null >/dev/null 2>&1")
   set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
+  add_test(NAME wine_server_stop COMMAND sh -c "wineserver -k || true")
+  set_tests_properties(wine_server_stop PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_CLEANUP wine)
   set_tests_properties(tailswap_e2e splicer_e2e tailswap_unit PROPERTIES
     ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
 endif()
