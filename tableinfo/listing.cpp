@@ -10,7 +10,7 @@
 namespace {
 
 // The rows' columns; the page gives them as stable.
-constexpr const char* ROW_FORMAT = "%7s %10s %10s %10s %10s %5s %10s %10s\n";
+constexpr const char* ROW_FORMAT = "%7s %10s %10s %9s %10s %4s %8s %8s\n";
 
 struct listing {
     std::FILE* out;
