@@ -21,5 +21,8 @@ set_tests_properties(tailswap_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_
 add_test(NAME splicer_e2e COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(splicer_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
 
+add_test(NAME tableinfo_e2e COMMAND ${E2E_BIN}/tableinfo_e2e $<TARGET_FILE:tableinfo> ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(tableinfo_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+
 add_test(NAME tailswap_unit COMMAND tailswap_unit)
 set_tests_properties(tailswap_unit PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
