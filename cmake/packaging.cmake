@@ -2,10 +2,11 @@
 # share/man/man1/; `cpack` makes a .deb (Linux) or a .zip (Windows build).
 include(GNUInstallDirs)
 
-set(FWIMAGE_PROGRAMS splicer tailswap)
+set(FWIMAGE_PROGRAMS splicer tailswap tableinfo)
 set(FWIMAGE_MAN_PAGES
   ${PROJECT_SOURCE_DIR}/splicer/splicer.1
-  ${PROJECT_SOURCE_DIR}/tailswap/tailswap.1)
+  ${PROJECT_SOURCE_DIR}/tailswap/tailswap.1
+  ${PROJECT_SOURCE_DIR}/tableinfo/tableinfo.1)
 install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${FWIMAGE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -42,7 +43,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join S-record files; fix tail-word byte o
 set(CPACK_PACKAGE_DESCRIPTION
   "splicer joins Motorola S-record files into one, closing the result with an S7 record.\n"
   "tailswap walks the section table of an ASCII-hex boot image and, for little-endian\n"
-  "targets, reverses the bytes of each section's last partial word.")
+  "targets, reverses the bytes of each section's last partial word.\n"
+  "tableinfo lists the section table of a boot image and where it breaks.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
