@@ -17,6 +17,7 @@
 
 #include "../tests/e2e_runner.h"
 #include "fuzz_check.h"
+#include "scratch_dir.h"
 
 int splicer_main(int argc, char** argv);
 
@@ -26,23 +27,6 @@ constexpr std::size_t MAX_INPUTS = 6;
 // The program's read block; only where the filler puts the block's edge
 // depends on it.
 constexpr std::size_t PROGRAM_BLOCK = 256 * 1024;
-
-// One directory for every run; it goes when the fuzzer exits.
-std::string temp_dir_name;
-
-void remove_temp_dir()
-{
-    remove_tree(temp_dir_name);
-}
-
-const std::string& temp_dir()
-{
-    if (temp_dir_name.empty()) {
-        temp_dir_name = make_temp_dir();
-        std::atexit(remove_temp_dir);
-    }
-    return temp_dir_name;
-}
 
 // Lines with their LF; a last line may lack it.
 std::vector<std::string> split_lines(const std::string& text)
@@ -111,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input = line + input;
     }
 
-    const std::string dir = temp_dir();
+    const std::string dir = scratch_dir();
     std::vector<std::string> words = {"splicer"};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::string name = dir + "/in" + std::to_string(i);
