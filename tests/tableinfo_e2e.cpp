@@ -146,6 +146,76 @@ TEST_P(tableinfo_e2e, run)
 INSTANTIATE_TEST_SUITE_P(cases, tableinfo_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which boot.hex is listed (see tailswap's
+// cases): 384 KiB less leaves no room for the first image block of 512000
+// bytes, 256 KiB more no room to grow it. 600000 bytes need two blocks.
+const std::string BIG = HEAD + [] {
+    std::string pairs;
+    for (int i = 0; i < 600000; ++i)
+        pairs += i % 24 == 23 ? "00\n" : "00 ";
+    return pairs;
+}() + ETX;
+const std::string INITIAL_ALLOC = ": Memory error: Initial malloc call failed\n";
+const std::string GROW_ALLOC = ": Memory error: Subsequent realloc call failed\n";
+
+int lists_under(unsigned long long limit)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/boot.hex", BOOT);
+    run_options options{"tableinfo", false, "", limit};
+    run_result r = run_program(target, dir, {"boot.hex"}, "", options);
+    remove_tree(dir);
+    return r.exit_status == 0 && r.out == BOOT_LISTING;
+}
+
+struct memory_case {
+    e2e_case run;
+    long long above_base;   // the limit, relative to the base
+};
+
+void PrintTo(const memory_case& c, std::ostream* os)
+{
+    *os << c.run.name;
+}
+
+const std::vector<memory_case>& memory_cases()
+{
+    constexpr long long KIB = 1024;
+    static const std::vector<memory_case> table = {
+        {.run = {.name = "initial_alloc_every_file", .args = {"boot.hex", "missing.hex", "boot.hex"},
+                 .given = {{"boot.hex", BOOT}}, .status = 255,
+                 .err = "%P: boot.hex" + INITIAL_ALLOC + "%P: missing.hex" + OPEN_IN + "%P: boot.hex" + INITIAL_ALLOC},
+         .above_base = -384 * KIB},
+        {.run = {.name = "grow_alloc_then_next_file", .args = {"big.hex", "boot.hex"},
+                 .given = {{"big.hex", BIG}, {"boot.hex", BOOT}}, .status = 255, .out = "boot.hex:\n" + BOOT_LISTING,
+                 .err = "%P: big.hex" + GROW_ALLOC},
+         .above_base = 256 * KIB},
+        {.run = {.name = "grow_alloc_standard_input_pipe", .args = {}, .input = BIG, .status = 255,
+                 .err = "%P: standard input" + GROW_ALLOC, .stdin_pipe = true},
+         .above_base = 256 * KIB},
+    };
+    return table;
+}
+
+class tableinfo_memory : public ::testing::TestWithParam<memory_case> {};
+
+TEST_P(tableinfo_memory, run)
+{
+    if (!target.launcher.empty())
+        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+    if (built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    static const unsigned long long base = smallest_working_limit(lists_under, 64 * 1024, 1ull << 30);
+    ASSERT_NE(base, 0u) << "boot.hex is not listed even under 1 GiB of address space";
+    e2e_case c = GetParam().run;
+    c.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
+    run_case(target, c, "tableinfo");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tableinfo_memory, ::testing::ValuesIn(memory_cases()),
+                         [](const ::testing::TestParamInfo<memory_case>& info) { return info.param.run.name; });
+
 } // namespace
 
 int main(int argc, char** argv)

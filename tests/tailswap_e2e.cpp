@@ -262,21 +262,7 @@ int converts_under(unsigned long long limit)
 
 unsigned long long address_space_base()
 {
-    static unsigned long long base = 0;
-    if (base != 0)
-        return base;
-    unsigned long long low = 0;   // too little
-    unsigned long long high = ADDRESS_SPACE_CEILING;
-    if (!converts_under(high))
-        return 0;
-    while (high - low > ADDRESS_SPACE_STEP) {
-        unsigned long long middle = low + (high - low) / 2;
-        if (converts_under(middle))
-            high = middle;
-        else
-            low = middle;
-    }
-    base = high;
+    static unsigned long long base = smallest_working_limit(converts_under, ADDRESS_SPACE_STEP, ADDRESS_SPACE_CEILING);
     return base;
 }
 
