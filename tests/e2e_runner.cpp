@@ -47,23 +47,6 @@ int built_with_address_sanitizer()
 #endif
 }
 
-unsigned long long smallest_working_limit(int (*works)(unsigned long long limit),
-                                          unsigned long long step, unsigned long long ceiling)
-{
-    unsigned long long low = 0;   // too little
-    unsigned long long high = ceiling;
-    if (!works(high))
-        return 0;
-    while (high - low > step) {
-        unsigned long long middle = low + (high - low) / 2;
-        if (works(middle))
-            high = middle;
-        else
-            low = middle;
-    }
-    return high;
-}
-
 std::string make_temp_dir()
 {
     const char* base = std::getenv("TMPDIR");

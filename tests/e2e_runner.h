@@ -44,13 +44,6 @@ run_result run_program(const e2e_target& target, const std::string& dir,
 // far more address space than any limit a case could set.
 int built_with_address_sanitizer();
 
-// The smallest address-space limit, to within `step` bytes, under which
-// `works` (a run of the program under that limit) holds; 0 when it does not
-// hold even under `ceiling`. Memory failures are provoked for real with
-// limits set relative to it, since what a run needs depends on the build.
-unsigned long long smallest_working_limit(int (*works)(unsigned long long limit),
-                                          unsigned long long step, unsigned long long ceiling);
-
 // A new empty directory under the system's temporary directory.
 std::string make_temp_dir();
 void remove_tree(const std::string& path);

@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(cases, tableinfo_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
 // Memory failures, provoked for real by a limit of the address space, set
-// from the smallest one under which boot.hex is listed (see tailswap's
-// cases): 384 KiB less leaves no room for the first image block of 512000
-// bytes, 256 KiB more no room to grow it. 600000 bytes need two blocks.
+// from the smallest one under which boot.hex is listed: 384 KiB less leaves
+// no room for the first image block of 512000 bytes, 256 KiB more no room
+// to grow it. 600000 bytes need two blocks.
 const std::string BIG = HEAD + [] {
     std::string pairs;
     for (int i = 0; i < 600000; ++i)
@@ -167,16 +167,6 @@ int lists_under(unsigned long long limit)
     run_result r = run_program(target, dir, {"boot.hex"}, "", options);
     remove_tree(dir);
     return r.exit_status == 0 && r.out == BOOT_LISTING;
-}
-
-struct memory_case {
-    e2e_case run;
-    long long above_base;   // the limit, relative to the base
-};
-
-void PrintTo(const memory_case& c, std::ostream* os)
-{
-    *os << c.run.name;
 }
 
 const std::vector<memory_case>& memory_cases()
@@ -202,15 +192,7 @@ class tableinfo_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tableinfo_memory, run)
 {
-    if (!target.launcher.empty())
-        GTEST_SKIP() << "the limit would bind the launcher, not the program";
-    if (built_with_address_sanitizer())
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-    static const unsigned long long base = smallest_working_limit(lists_under, 64 * 1024, 1ull << 30);
-    ASSERT_NE(base, 0u) << "boot.hex is not listed even under 1 GiB of address space";
-    e2e_case c = GetParam().run;
-    c.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
-    run_case(target, c, "tableinfo");
+    run_memory_case(target, GetParam(), lists_under, "tableinfo");
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, tableinfo_memory, ::testing::ValuesIn(memory_cases()),

@@ -239,15 +239,10 @@ TEST_P(tailswap_e2e, run)
 INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
-// Memory failures, provoked for real by a limit of the address space. How
-// much a run needs depends on the build and the libraries, so the limits are
-// set from the smallest one under which a small image converts (the base,
-// found by bisection to ADDRESS_SPACE_STEP): the image block alone, 512000
-// bytes, is far more than the margins below, so 384 KiB less leaves no room
-// for the block and 256 KiB more no room to grow it.
-constexpr unsigned long long ADDRESS_SPACE_STEP = 64 * 1024;
-constexpr unsigned long long ADDRESS_SPACE_CEILING = 1ull << 30;
-
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which a small image converts: the image block
+// alone, 512000 bytes, is far more than the margins below, so 384 KiB less
+// leaves no room for the block and 256 KiB more no room to grow it.
 int converts_under(unsigned long long limit)
 {
     std::string dir = make_temp_dir();
@@ -258,22 +253,6 @@ int converts_under(unsigned long long limit)
     std::string out = read_file(dir + "/out.hex", &exists);
     remove_tree(dir);
     return r.exit_status == 0 && out == SWAPPED;
-}
-
-unsigned long long address_space_base()
-{
-    static unsigned long long base = smallest_working_limit(converts_under, ADDRESS_SPACE_STEP, ADDRESS_SPACE_CEILING);
-    return base;
-}
-
-struct memory_case {
-    e2e_case run;
-    long long above_base;   // the limit, relative to the base
-};
-
-void PrintTo(const memory_case& c, std::ostream* os)
-{
-    *os << c.run.name;
 }
 
 const std::vector<memory_case>& memory_cases()
@@ -305,17 +284,7 @@ class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tailswap_memory, run)
 {
-    if (!target.launcher.empty())
-        GTEST_SKIP() << "the limit would bind the launcher, not the program";
-    if (built_with_address_sanitizer())
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-    unsigned long long base = address_space_base();
-    ASSERT_NE(base, 0u) << "a small image does not convert even under " << ADDRESS_SPACE_CEILING
-                        << " bytes of address space";
-    e2e_case c = GetParam().run;
-    c.address_space_limit =
-        static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
-    run_case(target, c, "tailswap");
+    run_memory_case(target, GetParam(), converts_under, "tailswap");
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, tailswap_memory, ::testing::ValuesIn(memory_cases()),
