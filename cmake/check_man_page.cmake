@@ -1,10 +1,13 @@
-# Checks a manual page: groff must format it without one warning, it must
-# have the sections a user looks for, and every message the program can
-# print must stand in it word for word, as in the README.
-#   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DSOURCE=x.cpp -DPATTERN=<regex>
-#         -DREADME=README.md -P check_man_page.cmake
-# Without SOURCE only the form is checked. PATTERN picks the message texts out of the program's source (its first
-# group is the text, as the C string literal stands there).
+# Checks a manual page as it is installed: groff must format it without one
+# warning, its header must carry the release's version and date, every line
+# must fit 80 columns, it must have the sections a user looks for, and every
+# message the program can print must stand in it word for word, as in the
+# README.
+#   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DVERSION=1.0.0 -DDATE=2026-12-22
+#         -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md -P check_man_page.cmake
+# Without SOURCE the messages are not checked. PATTERN picks the message
+# texts out of the program's source (its first group is the text, as the C
+# string literal stands there).
 cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND ${GROFF} -man -ww -z ${PAGE}
@@ -12,6 +15,27 @@ execute_process(
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
   message(FATAL_ERROR "groff -man -ww finds fault with ${PAGE}:\n${warnings}")
+endif()
+
+file(STRINGS ${PAGE} header REGEX "^\\.TH ")
+if(NOT header MATCHES "^\\.TH [A-Z]+ 1 ${DATE} \"fwimage-tools ${VERSION}\" ")
+  message(FATAL_ERROR "${PAGE}: header is not of version ${VERSION} of ${DATE}: ${header}")
+endif()
+
+# At 80 columns, as `MANWIDTH=80 man` shows it: lines that are not filled
+# (examples, tables) must fit as well.
+execute_process(
+  COMMAND ${GROFF} -man -Tascii -P-cbou -rLL=80n ${PAGE}
+  OUTPUT_VARIABLE rendered
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "groff cannot render ${PAGE} at 80 columns")
+endif()
+string(REPEAT "[^\n]" 81 wide)
+string(REGEX MATCHALL "${wide}[^\n]*" too_long "${rendered}")
+if(too_long)
+  string(REPLACE ";" "\n  " too_long "${too_long}")
+  message(FATAL_ERROR "${PAGE} has lines wider than 80 columns:\n  ${too_long}")
 endif()
 
 # The checks read the page as the text that the ZIP package carries.
@@ -32,7 +56,7 @@ foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES)
 endforeach()
 
 if(NOT SOURCE)
-  message(STATUS "${PAGE}: no warnings; no program source given to check messages against")
+  message(STATUS "${PAGE}: no warnings, fits 80 columns; no program source given to check messages against")
   return()
 endif()
 file(READ ${README} readme)
@@ -60,4 +84,4 @@ if(NOT missing STREQUAL "")
   message(FATAL_ERROR "messages of ${SOURCE} missing:${missing}")
 endif()
 list(LENGTH literals count)
-message(STATUS "${PAGE}: no warnings, all ${count} messages documented")
+message(STATUS "${PAGE}: no warnings, fits 80 columns, all ${count} messages documented")

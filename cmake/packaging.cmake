@@ -1,14 +1,7 @@
 # Install rules and packages: the programs in bin/, their manual pages in
-# share/man/man1/; `cpack` makes a .deb (Linux) or a .zip (Windows build).
+# share/man/man1/, the license and the history in share/doc/fwimage-tools/;
+# `cpack` makes a .deb (Linux) or a .zip (Windows build).
 include(GNUInstallDirs)
-
-set(FWIMAGE_PROGRAMS splicer tailswap tableinfo)
-set(FWIMAGE_MAN_PAGES
-  ${PROJECT_SOURCE_DIR}/splicer/splicer.1
-  ${PROJECT_SOURCE_DIR}/tailswap/tailswap.1
-  ${PROJECT_SOURCE_DIR}/tableinfo/tableinfo.1)
-install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${FWIMAGE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(WIN32)
   set(FWIMAGE_DEFAULT_GENERATOR ZIP)
@@ -16,6 +9,75 @@ else()
   set(FWIMAGE_DEFAULT_GENERATOR DEB)
 endif()
 set(CPACK_GENERATOR ${FWIMAGE_DEFAULT_GENERATOR} CACHE STRING "Package formats that cpack makes")
+
+# Who answers for the package: whoever publishes it sets this.
+set(FWIMAGE_PACKAGE_CONTACT "fwimage-tools maintainers <maintainers@fwimage-tools.invalid>"
+  CACHE STRING "Maintainer of the packages, as: Name <address>")
+
+# A .deb holds its text files compressed (gzip -9n: no name or time stamp,
+# so the same input gives the same bytes).
+if(CPACK_GENERATOR MATCHES "DEB")
+  find_program(GZIP gzip REQUIRED)
+endif()
+set(FWIMAGE_PACKAGE_FILES "")
+function(fwimage_gzip input output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DGZIP=${GZIP} -DINPUT=${input} -DOUTPUT=${output}
+            -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    COMMENT "Compressing ${output}")
+  set(FWIMAGE_PACKAGE_FILES ${FWIMAGE_PACKAGE_FILES} ${output} PARENT_SCOPE)
+endfunction()
+
+# The programs, and the manual page of each: <program>/<program>.1.in,
+# whose @PROJECT_VERSION@ and @FWIMAGE_RELEASE_DATE@ come from
+# CMakeLists.txt. A program added to this list is installed and packaged
+# with its page.
+set(FWIMAGE_PROGRAMS splicer tailswap tableinfo)
+install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(FWIMAGE_MAN_PAGES "")
+foreach(program IN LISTS FWIMAGE_PROGRAMS)
+  set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1.in ${page} @ONLY)
+  list(APPEND FWIMAGE_MAN_PAGES ${page})
+  if(CPACK_GENERATOR MATCHES "DEB")
+    fwimage_gzip(${page} ${page}.gz)
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+
+# The license and the history: in a ZIP as they stand, at its top; in a
+# .deb as Debian keeps them, the license in its machine-readable copyright
+# format (made from LICENSE, so the text is written once).
+if(CPACK_GENERATOR MATCHES "DEB")
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)\n\n(.*)" found "${license}")
+  if(NOT found)
+    message(FATAL_ERROR "LICENSE has no line 'Copyright (c) <year> <holder>'")
+  endif()
+  set(holder "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" terms)
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms "${terms}")
+  file(WRITE ${PROJECT_BINARY_DIR}/doc/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: ${PROJECT_NAME}\n"
+    "\n"
+    "Files: *\n"
+    "Copyright: ${holder}\n"
+    "License: Expat\n"
+    " ${terms}\n")
+  install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # changelog.gz is CHANGELOG.md as a Debian changelog, written by cpack.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake)
+  set(CPACK_FWIMAGE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+  set(CPACK_FWIMAGE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+  set(CPACK_FWIMAGE_GZIP ${GZIP})
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
+endif()
 
 # A ZIP goes where there is no man: it carries the pages as plain text too,
 # rendered when the programs are built.
@@ -32,27 +94,50 @@ if(CPACK_GENERATOR MATCHES "ZIP")
       COMMENT "Rendering ${name}.1 as text")
     list(APPEND text_pages ${text})
   endforeach()
-  add_custom_target(man_text ALL DEPENDS ${text_pages})
+  list(APPEND FWIMAGE_PACKAGE_FILES ${text_pages})
   install(FILES ${text_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+add_custom_target(package_files ALL DEPENDS ${FWIMAGE_PACKAGE_FILES})
 
-set(CPACK_PACKAGE_NAME fwimage-tools)
-set(CPACK_PACKAGE_VENDOR "fwimage-tools developers")
-set(CPACK_PACKAGE_CONTACT "fwimage-tools developers <fwimage-tools@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join S-record files; fix tail-word byte order of boot images")
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The fwimage-tools authors")
+set(CPACK_PACKAGE_CONTACT "${FWIMAGE_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join S-record files, fix tail-word byte order of boot images")
 set(CPACK_PACKAGE_DESCRIPTION
-  "splicer joins Motorola S-record files into one, closing the result with an S7 record.\n"
-  "tailswap walks the section table of an ASCII-hex boot image and, for little-endian\n"
-  "targets, reverses the bytes of each section's last partial word.\n"
-  "tableinfo lists the section table of a boot image and where it breaks.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+"splicer joins Motorola S-record files into one, such as a bootloader and
+an application for a flash programmer, and closes the result with one S7
+record.
+
+tailswap walks the section table of a boot image held as an ASCII-hex
+text file and, for little-endian targets, reverses the bytes of each
+section's last partial word.
+
+tableinfo lists what the section table of such an image holds, and where
+a table breaks.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# The Debian architecture of the package, set in this one place. A native
+# build takes the build machine's own (dpkg --print-architecture); a cross
+# build names its target's, here or as -DFWIMAGE_DEB_ARCHITECTURE=arm64.
+set(FWIMAGE_DEB_ARCHITECTURE "" CACHE STRING "Debian architecture of the .deb (empty: the build machine's)")
+if(NOT FWIMAGE_DEB_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
+  find_program(DPKG dpkg)
+  if(DPKG)
+    execute_process(COMMAND ${DPKG} --print-architecture
+      OUTPUT_VARIABLE FWIMAGE_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+if(FWIMAGE_DEB_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${FWIMAGE_DEB_ARCHITECTURE})
+endif()
+
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -4,8 +4,9 @@
     make_boot_image.py [--lead HEX8] [--trailer HEX] SECTION... > image.hex
 
 Each SECTION is ADDRESS=HEXBYTES (the payload written out) or ADDRESS:FILE
-(the payload read from a binary file); ADDRESS, 8 hex digits, becomes the
-section's companion word. The image is the lead word, then per section its
+(the payload read from a binary file); ADDRESS, 1 to 8 hex digits with or
+without 0x, becomes the section's companion word. A bad argument ends the
+run with one line on standard error and exit status 2. The image is the lead word, then per section its
 count word, companion word and payload padded with zero bytes to a whole
 word, then the count word 0 and the trailer bytes. All words are big-endian.
 The text is laid out exactly as tailswap writes it.
@@ -18,23 +19,71 @@ examples/boot.hex was made with:
 """
 
 import argparse
+import re
 import sys
+
+PROG = "make_boot_image.py"
+WORD = re.compile(r"(?:0[xX])?([0-9A-Fa-f]{1,8})")
+
+SECTION_HELP = """\
+each SECTION is one section of the table, in order:
+  ADDRESS=HEX    the payload written out as hex digits, two to a byte
+                 (20000000=0A0B0C)
+  ADDRESS:FILE   the payload read from a binary file (0x08000000:boot.bin)
+ADDRESS, 1 to 8 hex digits with or without 0x, becomes the section's
+companion word; the payload must not be empty (a count of 0 ends the table).
+The image is the lead word, then per section its count word, companion word
+and payload padded with zero bytes to a whole word, then the count word 0
+and the trailer bytes, all words big-endian, written as tailswap writes it.
+"""
+
+
+def fail(message):
+    """Ends the run on a bad argument: one line, exit status 2."""
+    print(f"{PROG}: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
+class Parser(argparse.ArgumentParser):
+    def error(self, message):
+        fail(f"{message} (see --help)")
+
+
+def word(text, what):
+    match = WORD.fullmatch(text)
+    if not match:
+        fail(f"{what} {text!r} is not 1 to 8 hex digits (with or without 0x)")
+    return bytes.fromhex(match.group(1).rjust(8, "0"))
+
+
+def hex_bytes(text, what):
+    if not re.fullmatch(r"(?:[0-9A-Fa-f]{2})*", text):
+        fail(f"{what} {text!r} is not hex digits, two to a byte")
+    return bytes.fromhex(text)
 
 
 def section_bytes(section):
-    if "=" in section:
-        address, payload = section.split("=", 1)
-        data = bytes.fromhex(payload)
-    elif ":" in section:
-        address, path = section.split(":", 1)
-        with open(path, "rb") as f:
-            data = f.read()
+    # The first '=' or ':' splits ADDRESS from the rest, so a file name may
+    # hold either.
+    match = re.match(r"([^=:]*)([=:])(.*)", section, re.DOTALL)
+    if not match:
+        fail(f"section {section!r} is not ADDRESS=HEX or ADDRESS:FILE")
+    address, kind, rest = match.groups()
+    companion = word(address, f"address of section {section!r}:")
+    if kind == "=":
+        data = hex_bytes(rest, f"payload of section {section!r}:")
     else:
-        sys.exit(f"make_boot_image.py: section {section!r} is not ADDRESS=HEX or ADDRESS:FILE")
+        try:
+            with open(rest, "rb") as f:
+                data = f.read()
+        except OSError as error:
+            fail(f"cannot read {rest!r}: {error.strerror}")
     if not data:
-        sys.exit(f"make_boot_image.py: section {section!r} is empty; a count of 0 ends the table")
+        fail(f"section {section!r} is empty; a count of 0 ends the table")
+    if len(data) > 0xFFFFFFFF:
+        fail(f"section {section!r} has more bytes than a count word holds")
     padding = bytes(-len(data) % 4)
-    return len(data).to_bytes(4, "big") + bytes.fromhex(address.rjust(8, "0")) + data + padding
+    return len(data).to_bytes(4, "big") + companion + data + padding
 
 
 def ascii_hex(image):
@@ -45,15 +94,22 @@ def ascii_hex(image):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Write a boot image as an ASCII-hex file.")
-    parser.add_argument("--lead", default="00000000", help="lead word, 8 hex digits")
-    parser.add_argument("--trailer", default="", help="bytes after the table, in hex")
-    parser.add_argument("sections", nargs="+", metavar="SECTION")
+    parser = Parser(
+        prog=PROG,
+        description="Write a boot image with a section table, as ASCII-hex text, to standard output.",
+        epilog=SECTION_HELP,
+        formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--lead", default="00000000",
+                        help="lead word, 1 to 8 hex digits (default 00000000)")
+    parser.add_argument("--trailer", default="",
+                        help="bytes after the table's count word 0, in hex")
+    parser.add_argument("sections", nargs="+", metavar="SECTION",
+                        help="ADDRESS=HEX or ADDRESS:FILE (see below)")
     args = parser.parse_args()
-    image = bytes.fromhex(args.lead)
+    image = word(args.lead, "--lead")
     for section in args.sections:
         image += section_bytes(section)
-    image += bytes(4) + bytes.fromhex(args.trailer)
+    image += bytes(4) + hex_bytes(args.trailer, "--trailer")
     sys.stdout.buffer.write(ascii_hex(image).encode("ascii"))
 
 

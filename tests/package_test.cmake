@@ -1,15 +1,21 @@
 # Makes a package, unpacks it into a scratch root as a user would install
 # it, checks its files and runs the installed programs on the examples.
 #   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
-#         -DSOURCE_DIR=top [-DDPKG_DEB=dpkg-deb] [-DEMULATOR=wine]
-#         -P package_test.cmake
+#         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
+#         [-DDPKG_DEB=dpkg-deb]
+#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine] -P package_test.cmake
+# CONTACT stands in for the maintainer that whoever publishes sets.
 # DEB is unpacked with dpkg-deb -x; ZIP is the Windows build, whose programs
 # run under EMULATOR and write CR LF line ends.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
 
-execute_process(COMMAND ${CPACK} -G ${GENERATOR} --config ${CONFIG} -B ${WORK}/package
+set(contact "")
+if(CONTACT)
+  set(contact -D "CPACK_PACKAGE_CONTACT=${CONTACT}")
+endif()
+execute_process(COMMAND ${CPACK} -G ${GENERATOR} --config ${CONFIG} -B ${WORK}/package ${contact}
   RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
 file(GLOB packages ${WORK}/package/*.deb ${WORK}/package/*.zip)
 list(LENGTH packages count)
@@ -51,6 +57,35 @@ function(expected_output name var)
   set(${var} ${path} PARENT_SCOPE)
 endfunction()
 
+function(gunzip input output)
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -dc ${input} OUTPUT_FILE ${output} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${packages}: ${input} is not gzip data")
+  endif()
+endfunction()
+
+# The license and the history: as they stand in a ZIP; in a .deb the
+# license in Debian's copyright format and the history as a Debian changelog.
+if(GENERATOR STREQUAL "DEB")
+  set(doc ${root}/share/doc/fwimage-tools)
+  file(READ ${doc}/copyright copyright)
+  file(STRINGS ${SOURCE_DIR}/LICENSE grant REGEX "^Permission is hereby granted")
+  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     OR NOT copyright MATCHES "\nCopyright: [0-9]+ The fwimage-tools authors\nLicense: Expat\n ${grant}")
+    message(FATAL_ERROR "${doc}/copyright is not the license in Debian's format:\n${copyright}")
+  endif()
+  gunzip(${doc}/changelog.gz ${WORK}/changelog)
+  file(READ ${WORK}/changelog first)
+  string(REGEX MATCH "^[^\n]*" first "${first}")
+  if(NOT first STREQUAL "fwimage-tools (${VERSION}) unstable; urgency=medium")
+    message(FATAL_ERROR "${doc}/changelog.gz does not open with version ${VERSION}: ${first}")
+  endif()
+else()
+  expect_same(${root}/LICENSE ${SOURCE_DIR}/LICENSE)
+  expect_same(${root}/CHANGELOG.md ${SOURCE_DIR}/CHANGELOG.md)
+endif()
+
 function(run_installed)
   execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
@@ -58,11 +93,17 @@ function(run_installed)
   endif()
 endfunction()
 
-foreach(program splicer tailswap tableinfo)
+foreach(program IN LISTS PROGRAMS)
   if(NOT EXISTS ${root}/bin/${program}${exe})
     message(FATAL_ERROR "${packages} has no bin/${program}${exe}")
   endif()
-  expect_same(${root}/share/man/man1/${program}.1 ${SOURCE_DIR}/${program}/${program}.1)
+  # The page as configured in the build, compressed in a .deb.
+  if(GENERATOR STREQUAL "DEB")
+    gunzip(${root}/share/man/man1/${program}.1.gz ${WORK}/${program}.1)
+    expect_same(${WORK}/${program}.1 ${BINARY_DIR}/man/${program}.1)
+  else()
+    expect_same(${root}/share/man/man1/${program}.1 ${BINARY_DIR}/man/${program}.1)
+  endif()
   if(GENERATOR STREQUAL "ZIP")
     set(text ${root}/share/doc/fwimage-tools/${program}.txt)
     if(NOT EXISTS ${text})
