@@ -133,7 +133,8 @@ int print_listing(std::FILE* out, unsigned char* image, std::uint32_t byte_count
 
 int is_reader_failure(int status)
 {
-    return status == ERR_INITIAL_ALLOC || status == ERR_GROW_ALLOC || status == ERR_READ_INPUT;
+    // The walk ends with one of three; anything else comes from the reader.
+    return status != STATUS_OK && status != ERR_END_OF_DATA_32 && status != ERR_PAST_END;
 }
 
 int list_stream(std::FILE* in, std::FILE* out, const char* heading)

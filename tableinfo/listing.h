@@ -16,5 +16,6 @@ int print_listing(std::FILE* out, unsigned char* image, std::uint32_t byte_count
 // reader's failure, when it fails, with nothing printed; else the walk's.
 int list_stream(std::FILE* in, std::FILE* out, const char* heading);
 
-// 1 for the statuses with which the reader fails.
+// 1 for a status of list_stream that comes from the reader: nothing was
+// listed.
 int is_reader_failure(int status);

@@ -235,7 +235,7 @@ TEST_P(walk_reports, sections_then_where_and_why_it_stopped)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, walk_reports, ::testing::ValuesIn(report_cases()),
-                         [](const ::testing::TestParamInfo<report_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<report_case>& row) { return row.param.name; });
 
 // The primitives' own boundaries, where the walk alone cannot reach them.
 TEST(primitives, read_word32_needs_four_bytes_and_keeps_cursor_on_failure)

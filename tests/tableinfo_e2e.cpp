@@ -144,7 +144,7 @@ TEST_P(tableinfo_e2e, run)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, tableinfo_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<e2e_case>& row) { return row.param.name; });
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which boot.hex is listed: 384 KiB less leaves
@@ -196,7 +196,7 @@ TEST_P(tableinfo_memory, run)
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, tableinfo_memory, ::testing::ValuesIn(memory_cases()),
-                         [](const ::testing::TestParamInfo<memory_case>& info) { return info.param.run.name; });
+                         [](const ::testing::TestParamInfo<memory_case>& row) { return row.param.run.name; });
 
 } // namespace
 
