@@ -56,3 +56,12 @@ int same_file(const file_identity* a, const file_identity* b)
 {
     return a->known && b->known && a->volume == b->volume && a->index == b->index;
 }
+
+int same_file_names(const char* a, const char* b)
+{
+    file_identity a_id;
+    file_identity b_id;
+    identify_file(a, &a_id);
+    identify_file(b, &b_id);
+    return same_file(&a_id, &b_id);
+}

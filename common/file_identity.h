@@ -16,5 +16,8 @@ void identify_file(const char* name, file_identity* id);
 // 1 when both identities are known and name the same file.
 int same_file(const file_identity* a, const file_identity* b);
 
+// 1 when both names exist and are the same file, by identity, not by name.
+int same_file_names(const char* a, const char* b);
+
 // 1 when the name exists and is a directory.
 int is_directory(const char* name);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/block_size.h"
 #include "../tests/e2e_runner.h"
 #include "fuzz_check.h"
 #include "scratch_dir.h"
@@ -24,9 +25,6 @@ int splicer_main(int argc, char** argv);
 namespace {
 
 constexpr std::size_t MAX_INPUTS = 6;
-// The program's read block; only where the filler puts the block's edge
-// depends on it.
-constexpr std::size_t PROGRAM_BLOCK = 256 * 1024;
 
 // Lines with their LF; a last line may lack it.
 std::vector<std::string> split_lines(const std::string& text)
@@ -76,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // First byte: bit 7 puts a filler line of PROGRAM_BLOCK - k bytes, k its
+    // First byte: bit 7 puts a filler line of IO_BLOCK_SIZE - k bytes, k its
     // low 6 bits, in front of every input.
     const bool filler = (data[0] & 0x80) != 0;
     const std::size_t edge_offset = data[0] & 0x3F;
@@ -90,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (filler) {
-        std::string line = "S3" + std::string(PROGRAM_BLOCK - edge_offset - 3, 'F') + "\n";
+        std::string line = "S3" + std::string(IO_BLOCK_SIZE - edge_offset - 3, 'F') + "\n";
         for (std::string& input : inputs)
             input = line + input;
     }

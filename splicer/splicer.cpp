@@ -12,13 +12,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../common/block_size.h"
 #include "../common/file_identity.h"
+#include "../common/input_open.h"
+#include "../common/output_close.h"
 
 namespace {
-
-// Large enough that a read or a write costs little per byte, small enough
-// for the stack of a 32-bit console program.
-constexpr std::size_t BLOCK_SIZE = 256 * 1024;
 
 // Start address 0. Its line end follows the lines the run wrote.
 constexpr const char* CLOSING_RECORD = "S70500000000FA";
@@ -75,7 +74,7 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
     bool pending_s = false;
 
     for (;;) {
-        std::size_t n = std::fread(block, 1, BLOCK_SIZE, in);
+        std::size_t n = std::fread(block, 1, IO_BLOCK_SIZE, in);
         if (std::ferror(in))
             return COPY_READ_FAILED;
         // A short block need not be the last one; only the end flag says so
@@ -160,16 +159,10 @@ int splice(int argc, char** argv, char* block)
 
     // Opening the output empties it: refuse before that when an input is
     // the same file under any name.
-    file_identity output_id;
-    identify_file(output_name, &output_id);
-    if (output_id.known) {
-        for (int i = 0; i < input_count; ++i) {
-            file_identity input_id;
-            identify_file(input_names[i], &input_id);
-            if (same_file(&input_id, &output_id)) {
-                std::printf("output file %s is also an input\n", output_name);
-                return -1;
-            }
+    for (int i = 0; i < input_count; ++i) {
+        if (same_file_names(input_names[i], output_name)) {
+            std::printf("output file %s is also an input\n", output_name);
+            return -1;
         }
     }
 
@@ -178,26 +171,19 @@ int splice(int argc, char** argv, char* block)
         std::printf("could not open file %s to write\n", output_name);
         return -1;
     }
-    // The output may have been created just now; an input that names it
-    // would copy the growing output into itself.
-    identify_file(output_name, &output_id);
 
     output_state state = {false, '\0', false};
     for (int i = 0; i < input_count; ++i) {
         const char* name = input_names[i];
-        file_identity input_id;
-        identify_file(name, &input_id);
-        if (same_file(&input_id, &output_id)) {
+        std::FILE* in = nullptr;
+        // The output may have been created just now; an input that names it
+        // would copy the growing output into itself.
+        input_open_result opened = open_input(name, output_name, &in);
+        if (opened == INPUT_IS_OUTPUT) {
             std::printf("output file %s is also an input\n", output_name);
             return -1;
         }
-        std::FILE* in = std::fopen(name, "r");
-        // A directory opens on some systems but can never be read.
-        if (in != nullptr && is_directory(name)) {
-            std::fclose(in);
-            in = nullptr;
-        }
-        if (in == nullptr) {
+        if (opened != INPUT_OPENED) {
             std::printf("could not open input file %s\n", name);
             return -1;
         }
@@ -214,10 +200,11 @@ int splice(int argc, char** argv, char* block)
     }
 
     const char* end = line_end(&state);
-    // Closing flushes what is still buffered; a full disk may show only here.
+    // What is still buffered reaches the file only now; a full disk may
+    // show only here.
     bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
                    write_run(out, end, std::strlen(end), &state);
-    if (std::fclose(out) != 0 || !written) {
+    if (close_output(out) != 0 || !written) {
         std::printf("could not write file %s\n", output_name);
         return -1;
     }
@@ -233,6 +220,8 @@ int main(int argc, char** argv)
         std::printf("usage: %s inpfile[1] ... infile[n] outfile\n", argc > 0 ? argv[0] : "splicer");
         return -1;
     }
-    char block[BLOCK_SIZE];
+    // Static, not on the stack: the program runs in a small stack too, and
+    // has no message for memory it cannot have.
+    static char block[IO_BLOCK_SIZE];
     return splice(argc, argv, block);
 }

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../common/file_identity.h"
+#include "../common/input_open.h"
+#include "../common/output_close.h"
 #include "../tailswap/driver.h"
 #include "../tailswap/image_types.h"
 #include "listing.h"
@@ -20,25 +21,15 @@ void report_failure(const char* name, int status)
     std::fprintf(stderr, "%s: %s: %s\n", program_name, name, status_message(status));
 }
 
-// A directory opens on some systems but can never be read.
-std::FILE* open_input(const char* name)
-{
-    std::FILE* in = std::fopen(name, "r");
-    if (in != nullptr && is_directory(name)) {
-        std::fclose(in);
-        in = nullptr;
-    }
-    return in;
-}
-
 // Lists one input; `name` is null for standard input. With `heading` the
 // listing stands under a line naming the file, after an empty line when
 // another listing came before it. Returns STATUS_OK or tailswap's status.
 int list_input(const char* name, int heading, int* listed)
 {
-    std::FILE* in = name != nullptr ? open_input(name) : stdin;
+    // A directory is refused as tailswap refuses it; there is no output.
+    std::FILE* in = stdin;
     const char* shown = name != nullptr ? name : "standard input";
-    if (in == nullptr) {
+    if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
         report_failure(shown, ERR_OPEN_INPUT);
         return ERR_OPEN_INPUT;
     }
@@ -63,7 +54,7 @@ int tableinfo_main(int argc, char** argv)
         failed = list_input(nullptr, 0, &listed) != STATUS_OK;
     for (int i = 1; i < argc; ++i)
         failed |= list_input(argv[i], argc > 2, &listed) != STATUS_OK;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (close_output(stdout) != 0) {
         report_failure("standard output", ERR_WRITE_OUTPUT);
         failed = 1;
     }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../common/file_identity.h"
+#include "../common/input_open.h"
 #include "hex_reader.h"
 #include "hex_writer.h"
 #include "image_types.h"
@@ -45,28 +45,19 @@ int parse_command_line(int argc, char** argv, std::FILE** input, std::FILE** out
         return ERR_NO_ENDIAN_MODE;
 
     if (input_name != nullptr) {
-        *input = std::fopen(input_name, "r");
-        if (*input == nullptr)
-            return ERR_OPEN_INPUT;
-        // A directory opens on some systems but can never be read.
-        if (is_directory(input_name)) {
-            std::fclose(*input);
+        // Opening the input as output would empty it before it is read.
+        input_open_result opened = open_input(input_name, output_name, input);
+        if (opened == INPUT_NOT_OPENED) {
             *input = nullptr;
             return ERR_OPEN_INPUT;
         }
+        if (opened == INPUT_IS_OUTPUT) {
+            *input = nullptr;
+            *output = nullptr;
+            return ERR_OPEN_OUTPUT;
+        }
     }
     if (output_name != nullptr) {
-        // Opening the input as output would empty it before it is read.
-        if (input_name != nullptr) {
-            file_identity in_id;
-            file_identity out_id;
-            identify_file(input_name, &in_id);
-            identify_file(output_name, &out_id);
-            if (same_file(&in_id, &out_id)) {
-                *output = nullptr;
-                return ERR_OPEN_OUTPUT;
-            }
-        }
         *output = std::fopen(output_name, "w");
         if (*output == nullptr)
             return ERR_OPEN_OUTPUT;

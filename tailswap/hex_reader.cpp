@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "../common/block_size.h"
 #include "image_types.h"
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 constexpr int SKIP_LINE_MAX = 130;
 
 // The input is read in blocks this large; small blocks cost far more than
-// the decoding. Small enough for the stack of a 32-bit console program.
-constexpr std::size_t READ_BLOCK = 256 * 1024;
+// the decoding.
+constexpr std::size_t READ_BLOCK = IO_BLOCK_SIZE;
 
 // Digit values, -1 for every character that is not an upper-case hex digit.
 constexpr std::array<signed char, 256> make_hex_values()
@@ -36,7 +37,7 @@ constexpr std::array<signed char, 256> HEX_VALUES = make_hex_values();
 
 struct block_input {
     std::FILE* stream;
-    unsigned char data[READ_BLOCK];
+    unsigned char* data;   // READ_BLOCK bytes on the heap
     std::size_t length;
     std::size_t pos;
     int ended;
@@ -278,19 +279,24 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
     image.max_capacity = max_capacity;
     if (IMAGE_CHUNK <= max_capacity)
         image.data = static_cast<unsigned char*>(std::malloc(IMAGE_CHUNK));
-    if (image.data == nullptr) {
-        *status = ERR_INITIAL_ALLOC;
-        close_input(in);
-        return nullptr;
-    }
     image.capacity = IMAGE_CHUNK;
 
+    // The read block is the reader's other first allocation: on the heap,
+    // so that a small stack is enough and its lack is reported.
     block_input input;
     input.stream = in;
+    input.data = static_cast<unsigned char*>(std::malloc(READ_BLOCK));
     input.length = 0;
     input.pos = 0;
     input.ended = 0;
     input.failed = 0;
+    if (image.data == nullptr || input.data == nullptr) {
+        std::free(image.data);
+        std::free(input.data);
+        *status = ERR_INITIAL_ALLOC;
+        close_input(in);
+        return nullptr;
+    }
 
     skip_line(&input);   // STX line
     skip_line(&input);   // address line
@@ -303,6 +309,7 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
         } while (grown && refill(&input));
     }
     close_input(in);
+    std::free(input.data);
 
     if (!grown || input.failed) {
         std::free(image.data);

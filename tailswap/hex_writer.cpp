@@ -1,12 +1,15 @@
 #include "hex_writer.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
 
+#include "../common/block_size.h"
+#include "../common/output_close.h"
 #include "image_types.h"
 
 namespace {
@@ -15,9 +18,8 @@ constexpr int HEX_BYTES_PER_LINE = 24;
 constexpr char STX = 2;
 constexpr char ETX = 3;
 
-// Text is gathered into blocks this large and handed to the stream whole;
-// small enough for the stack of a 32-bit console program.
-constexpr std::size_t WRITE_BLOCK = 256 * 1024;
+// Text is gathered into blocks this large and handed to the stream whole.
+constexpr std::size_t WRITE_BLOCK = IO_BLOCK_SIZE;
 
 // Two upper-case digits and a space for every byte value, padded to four
 // characters so that each is copied as one word; the pad is overwritten by
@@ -90,7 +92,7 @@ __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned
 
 struct block_output {
     std::FILE* stream;
-    char data[WRITE_BLOCK];
+    char* data;   // WRITE_BLOCK bytes on the heap
     std::size_t length;
     int failed;
 };
@@ -114,10 +116,17 @@ void put_text(block_output* out, const char* text, std::size_t length)
 
 int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t byte_count)
 {
+    // Taken before a byte is written, so that its lack is reported with the
+    // output still untouched, like every other failure before the writer.
     block_output output;
     output.stream = out;
+    output.data = static_cast<char*>(std::malloc(WRITE_BLOCK));
     output.length = 0;
     output.failed = 0;
+    if (output.data == nullptr) {
+        close_output(out);
+        return ERR_INITIAL_ALLOC;
+    }
 
     const char header[] = {STX, '\n', '$', 'A', '0', '0', '0', '0', '0', '0', '\n'};
     put_text(&output, header, sizeof header);
@@ -154,15 +163,9 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
     put_text(&output, trailer, sizeof trailer);
     flush_block(&output);
 
-    int failed = output.failed;
-    if (out == stdout) {
-        if (std::fflush(out) != 0 || std::ferror(out))
-            failed = 1;
-    } else {
-        if (std::ferror(out))
-            failed = 1;
-        if (std::fclose(out) != 0)
-            failed = 1;
-    }
-    return failed ? ERR_WRITE_OUTPUT : STATUS_OK;
+    std::free(output.data);
+
+    if (close_output(out) != 0)
+        output.failed = 1;
+    return output.failed ? ERR_WRITE_OUTPUT : STATUS_OK;
 }

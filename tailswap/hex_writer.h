@@ -6,6 +6,7 @@
 #include <cstdio>
 
 // Writes the image and closes the stream unless it is stdout, which is
-// flushed instead. STATUS_OK, or ERR_WRITE_OUTPUT when a write, the flush
-// or the close failed.
+// flushed instead. STATUS_OK; ERR_INITIAL_ALLOC, with nothing written, when
+// there is no memory for the write block; ERR_WRITE_OUTPUT when a write, the
+// flush or the close failed.
 int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t byte_count);

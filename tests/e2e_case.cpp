@@ -15,25 +15,6 @@ std::string replace_all(const std::string& text, const std::string& from, const 
     return result + text.substr(at);
 }
 
-// The smallest limit, to within `step`, under which `works` holds; 0 when
-// it does not hold even under `ceiling`.
-unsigned long long smallest_working_limit(int (*works)(unsigned long long limit), unsigned long long step,
-                                          unsigned long long ceiling)
-{
-    unsigned long long low = 0;   // too little
-    unsigned long long high = ceiling;
-    if (!works(high))
-        return 0;
-    while (high - low > step) {
-        unsigned long long middle = low + (high - low) / 2;
-        if (works(middle))
-            high = middle;
-        else
-            low = middle;
-    }
-    return high;
-}
-
 } // namespace
 
 std::string with_program_name(const std::string& text, const std::string& name)
@@ -84,7 +65,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     } else if (win) {
         argv0 = target.windows_name;
     }
-    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit};
     run_result r = run_program(started, dir, c.args, c.input, options);
     unsetenv("WINEPATH");
 
@@ -108,28 +89,4 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         EXPECT_FALSE(exists) << name << " should not exist";
     }
     remove_tree(dir);
-}
-
-void PrintTo(const memory_case& c, std::ostream* os)
-{
-    *os << c.run.name;
-}
-
-void run_memory_case(const e2e_target& target, const memory_case& c, int (*works)(unsigned long long limit),
-                     const std::string& default_argv0)
-{
-    constexpr unsigned long long STEP = 64 * 1024;
-    constexpr unsigned long long CEILING = 1ull << 30;
-    if (!target.launcher.empty())
-        GTEST_SKIP() << "the limit would bind the launcher, not the program";
-    if (built_with_address_sanitizer())
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
-    // One program per test binary: the base is found once.
-    static unsigned long long base = 0;
-    if (base == 0)
-        base = smallest_working_limit(works, STEP, CEILING);
-    ASSERT_NE(base, 0u) << "a small run does not succeed even under " << CEILING << " bytes of address space";
-    e2e_case limited = c.run;
-    limited.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + c.above_base);
-    run_case(target, limited, default_argv0);
 }

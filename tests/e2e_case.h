@@ -48,12 +48,8 @@ struct e2e_case {
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
+    unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
 };
-
-// The reason the /dev/full cases have no Windows form.
-constexpr const char* NO_FULL_DEVICE =
-    "Windows has no device that refuses writes by name; under Wine, msvcrt "
-    "reports writes to /dev/full opened by name as done";
 
 // GoogleTest shows a case by its name.
 void PrintTo(const e2e_case& c, std::ostream* os);
@@ -61,22 +57,6 @@ void PrintTo(const e2e_case& c, std::ostream* os);
 // Runs the case in a fresh directory and reports every difference through
 // GoogleTest's expectations.
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0);
-
-// A case run under a limit of the address space, so that the program's
-// allocations fail for real. What a run needs depends on the build, so the
-// limit is relative to a base: the smallest limit, to 64 KiB, under which
-// `works` (a small successful run under that limit) holds.
-struct memory_case {
-    e2e_case run;
-    long long above_base;   // the limit, relative to the base
-};
-
-void PrintTo(const memory_case& c, std::ostream* os);
-
-// Skipped where a limit cannot bind the program alone (a launcher, or
-// AddressSanitizer's shadow memory); else runs the case under its limit.
-void run_memory_case(const e2e_target& target, const memory_case& c, int (*works)(unsigned long long limit),
-                     const std::string& default_argv0);
 
 // The text with every LF made CR LF, as a Windows text stream writes it.
 std::string with_crlf(const std::string& text);

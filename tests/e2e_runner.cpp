@@ -98,6 +98,17 @@ std::string read_file(const std::string& path, bool* exists)
     return content;
 }
 
+// Sets a resource limit of this process in bytes, unless it is 0.
+static bool set_limit(int resource, unsigned long long bytes)
+{
+    if (bytes == 0)
+        return true;
+    struct rlimit limit;
+    limit.rlim_cur = bytes;
+    limit.rlim_max = bytes;
+    return setrlimit(resource, &limit) == 0;
+}
+
 run_result run_program(const e2e_target& target, const std::string& dir,
                        const std::vector<std::string>& args, const std::string& input,
                        const run_options& options)
@@ -140,14 +151,11 @@ run_result run_program(const e2e_target& target, const std::string& dir,
         dup2(err_fd, 2);
         if (stdin_pipe)
             close(pipe_fds[1]);
-        if (options.address_space_limit != 0) {
-            struct rlimit limit;
-            limit.rlim_cur = options.address_space_limit;
-            limit.rlim_max = options.address_space_limit;
-            if (setrlimit(RLIMIT_AS, &limit) != 0)
-                _exit(127);
-        }
+        if (!set_limit(RLIMIT_AS, options.address_space_limit) ||
+            !set_limit(RLIMIT_STACK, options.stack_limit))
+            _exit(127);
         execvp(file, argv.data());
+        std::perror(file);   // in the captured standard error, so that a test shows why
         _exit(127);
     }
     if (stdin_pipe) {

@@ -34,6 +34,9 @@ struct run_options {
     // When not 0, the program runs under this limit of its address space in
     // bytes (setrlimit RLIMIT_AS), so that its allocations can fail for real.
     unsigned long long address_space_limit = 0;
+    // When not 0, the program's stack is limited to this many bytes
+    // (setrlimit RLIMIT_STACK).
+    unsigned long long stack_limit = 0;
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,

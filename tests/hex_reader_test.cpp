@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/block_size.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
 
@@ -173,7 +174,9 @@ bytes state_machine(const std::string& data)
 TEST(reader_runs, one_odd_character_anywhere_in_a_run)
 {
     std::string run = pairs(60).substr(HEADER.size());
-    for (char odd : {'a', '7', ' ', '\n', 'G', '\xFF', '\0'}) {
+    // The characters just outside the digit ranges too: / : @ G ` g, and
+    // lower-case digits.
+    for (char odd : {'a', 'f', '7', ' ', '\n', '/', ':', '@', 'G', '`', 'g', '\xFF', '\0'}) {
         for (std::size_t at = 0; at < run.size(); ++at) {
             std::string data = run;
             data[at] = odd;
@@ -207,6 +210,128 @@ TEST(hex_digits, only_upper_case)
     EXPECT_TRUE(is_hex_digit('A' + 256));   // only the low 8 bits count
     EXPECT_EQ(hex_digit_value('7'), 7);
     EXPECT_EQ(hex_digit_value('F'), 15);
+}
+
+} // namespace
+
+namespace {
+
+// The reader takes its input in blocks of IO_BLOCK_SIZE bytes from the
+// stream's first byte on, header included; the cases below sit at the edges
+// of the first and the second block. They assume blocks of 256 KiB, far
+// larger than the header and a pair.
+constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+
+TEST(reader_block_edges, assumed_block_size)
+{
+    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "check the edge cases for the new size, then change this";
+}
+
+// The header, then pairs in the written shape placed so that the pair "A5"
+// starts at offset `pair_at`, then spaces: `length` characters in all,
+// which may cut that pair.
+std::string text_with_pair_at(std::size_t pair_at, std::size_t length)
+{
+    std::string text = HEADER + std::string((pair_at - HEADER.size()) % 3, ' ');
+    text += pairs((pair_at - text.size()) / 3).substr(HEADER.size());
+    text += "A5";
+    text.resize(length, ' ');
+    return text;
+}
+
+TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
+{
+    for (std::size_t edge : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
+        // {where the pair starts, the input's length}: ending just before
+        // the edge, at it, cut by it, split by it, starting at it, alone in
+        // the next block.
+        const std::vector<std::pair<std::size_t, std::size_t>> placements = {
+            {edge - 3, edge - 1}, {edge - 2, edge}, {edge - 1, edge}, {edge - 1, edge + 1},
+            {edge, edge + 1}, {edge, edge + 2}, {edge - 2, edge + 1}};
+        for (const auto& [pair_at, length] : placements) {
+            std::string text = text_with_pair_at(pair_at, length);
+            ASSERT_EQ(text.size(), length);
+            read_outcome r = read_text(text);
+            ASSERT_EQ(r.status, STATUS_OK);
+            bytes expected = state_machine(text.substr(HEADER.size()));
+            EXPECT_EQ(expected.back() == 0xA5, pair_at + 2 <= length);
+            EXPECT_EQ(r.data, expected) << "pair at " << pair_at << ", " << length << " characters";
+        }
+    }
+}
+
+// Digits without separators across the edge: the held high digit carries
+// over into the next block.
+TEST(reader_block_edges, run_without_separators_across_the_edge)
+{
+    for (std::size_t edge : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
+        for (std::size_t length : {edge - 1, edge, edge + 1, edge + 2}) {
+            std::string text = HEADER;
+            for (std::size_t i = text.size(); i < length; ++i)
+                text += "0123456789ABCDEF"[i * 7 % 16];
+            read_outcome r = read_text(text);
+            ASSERT_EQ(r.status, STATUS_OK);
+            EXPECT_EQ(r.data, state_machine(text.substr(HEADER.size()))) << length << " characters";
+        }
+    }
+}
+
+// A block grow that fails in the middle of a run without separators, where
+// the pairs are decoded one by one.
+TEST(reader_growth, growth_fails_on_pairs_without_separators)
+{
+    auto run_of_pairs = [](std::size_t n) {
+        std::string text = HEADER;
+        for (std::size_t i = 0; i < n; ++i)
+            text += "5A";
+        return text;
+    };
+    read_outcome fits = read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK);
+    EXPECT_EQ(fits.status, STATUS_OK);
+    EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
+    read_outcome full = read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK);
+    EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+    EXPECT_FALSE(full.has_block);
+    read_outcome more = read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK);
+    EXPECT_EQ(more.status, ERR_GROW_ALLOC);
+    EXPECT_FALSE(more.has_block);
+}
+
+// Groups of sixteen triples are decoded sixteen at a time where the
+// processor can: every digit value stands once in every lane, high and low.
+TEST(reader_runs, every_digit_in_every_lane)
+{
+    const char digits[] = "0123456789ABCDEF";
+    std::string text = HEADER;
+    bytes expected;
+    for (int r = 0; r < 16; ++r) {
+        for (int k = 0; k < 16; ++k) {
+            int high = (k + r) % 16;
+            int low = (k + 3 * r + 5) % 16;
+            text += digits[high];
+            text += digits[low];
+            text += ' ';
+            expected.push_back(static_cast<unsigned char>(high << 4 | low));
+        }
+    }
+    read_outcome r = read_text(text);
+    ASSERT_EQ(r.status, STATUS_OK);
+    EXPECT_EQ(r.data, expected);
+}
+
+// A lone digit, or a run of three, put anywhere in a run of the written
+// shape.
+TEST(reader_runs, lone_digit_or_odd_run_anywhere_in_a_run)
+{
+    std::string run = pairs(40).substr(HEADER.size());
+    for (const char* extra : {"7", "7 ", " 7", "C"}) {
+        for (std::size_t at = 0; at <= run.size(); ++at) {
+            std::string data = run.substr(0, at) + extra + run.substr(at);
+            read_outcome r = read_text(HEADER + data);
+            ASSERT_EQ(r.status, STATUS_OK);
+            ASSERT_EQ(r.data, state_machine(data)) << "\"" << extra << "\" at " << at;
+        }
+    }
 }
 
 } // namespace

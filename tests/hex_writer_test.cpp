@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/block_size.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/hex_writer.h"
 #include "../tailswap/image_types.h"
@@ -153,7 +154,7 @@ TEST(writer_layout, reads_back_to_the_same_bytes)
     }
 }
 
-#ifdef __linux__
+// Under Wine too: /dev/full is reached through drive Z:.
 TEST(writer_errors, full_device_is_a_write_error)
 {
     std::FILE* f = std::fopen("/dev/full", "w");
@@ -161,6 +162,37 @@ TEST(writer_errors, full_device_is_a_write_error)
     bytes image = counting(10);
     EXPECT_EQ(write_hex_image(f, image.data(), 10), ERR_WRITE_OUTPUT);
 }
-#endif
+
+} // namespace
+
+namespace {
+
+// The writer gathers its text in blocks of IO_BLOCK_SIZE characters. The
+// text of n bytes is 13 + 3n characters (header 11, trailer "\n\x03"), so
+// the text of EDGE_BYTES bytes ends exactly at the first block's edge, that
+// of one byte less 3 characters before it and of one more 3 after it. The
+// cases assume blocks of 256 KiB, for which 13 + 3n can meet the edge.
+constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+constexpr std::size_t EDGE_BYTES = (IO_BLOCK_SIZE - 13) / 3;
+
+TEST(writer_block_edges, assumed_block_size)
+{
+    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "place the edge cases for the new size, then change this";
+    EXPECT_EQ((IO_BLOCK_SIZE - 13) % 3, 0u) << "no image's text ends exactly at the block's edge";
+}
+
+TEST(writer_block_edges, text_ending_at_the_block_edge_is_whole)
+{
+    for (std::size_t n : {EDGE_BYTES - 1, EDGE_BYTES, EDGE_BYTES + 1}) {
+        bytes image(n);
+        for (std::size_t i = 0; i < n; ++i)
+            image[i] = static_cast<unsigned char>(i * 13 + 7);
+        int status = -5;
+        std::string text = written(image, &status);
+        EXPECT_EQ(status, STATUS_OK) << n;
+        EXPECT_EQ(text.size(), platform_text(formatted(image)).size()) << n;
+        EXPECT_TRUE(text == platform_text(formatted(image))) << n << " bytes";
+    }
+}
 
 } // namespace

@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../common/block_size.h"
+#include "address_space_scan.h"
 #include "e2e_case.h"
+#include "two_file_systems.h"
 
 using namespace std::string_literals;
 
@@ -224,17 +227,18 @@ const std::vector<e2e_case>& cases()
          .out = "could not read input file /proc/self/mem\n",
          .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
         {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}},
-         .native_only = NO_FULL_DEVICE},
+         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}}},
         // Far more than any stream buffer: a write fails in mid-copy and the
         // run stops there; no input changes.
         {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
          .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
-         .expect = {{"big.s", BIG}, {"b.s", B}},
-         .native_only = NO_FULL_DEVICE},
+         .expect = {{"big.s", BIG}, {"b.s", B}}},
+        // The failed write ends the run before the missing input is tried.
+        {.name = "write_error_in_mid_copy_before_missing_input", .args = {"big.s", "missing.s", "/dev/full"},
+         .given = {{"big.s", BIG}}, .status = 255, .out = "could not write file /dev/full\n",
+         .expect = {{"big.s", BIG}}},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
-         .status = 255, .out = "could not write file /dev/full\n",
-         .native_only = NO_FULL_DEVICE},
+         .status = 255, .out = "could not write file /dev/full\n"},
     });
     return table;
 }
@@ -249,12 +253,21 @@ TEST_P(splicer_e2e, run)
 INSTANTIATE_TEST_SUITE_P(cases, splicer_e2e, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
 
-// The program reads in blocks whose size the test does not know; lines are
-// placed so that an S7 line, a lone "S", a dropped first line and a CR LF
-// pair fall across the edges of blocks of any likely size.
+// The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
+// that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
+// the edge of the first block, and the inputs are one block long or one
+// byte either side. The placements assume blocks larger than the longest of
+// the fixed lines around them, as blocks of 256 KiB are.
+constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+
+TEST(splicer_block_edges, assumed_block_size)
+{
+    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "check the edge cases for the new size, then change this";
+}
+
 TEST(splicer_block_edges, lines_across_block_edges)
 {
-    for (std::size_t block : {65536u, 131072u, 262144u}) {
+    for (std::size_t block : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
         for (int delta = -2; delta <= 1; ++delta) {
             const std::size_t edge = block + delta;
             SCOPED_TRACE("line starting at " + std::to_string(edge));
@@ -279,6 +292,13 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
                 {.name = "crlf_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", crlf_body + "S3z"}},
                  .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
+                // Inputs of edge + 2 bytes: an S7 line of two characters
+                // alone, or a data line split by the edge, at the end.
+                {.name = "s7_alone_at_edge_ends_input", .args = {"a.s", "b.s", "out.s"},
+                 .given = {{"a.s", head + "S7"}, {"b.s", "S0\nS3b\n"}},
+                 .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
+                {.name = "line_split_by_edge_without_line_end", .args = {"a.s", "out.s"},
+                 .given = {{"a.s", head + "S3"}}, .expect = {{"out.s", head + "S3\n" + CLOSE}}},
             });
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
@@ -286,6 +306,56 @@ TEST(splicer_block_edges, lines_across_block_edges)
             }
         }
     }
+}
+
+// The read block is static: a stack of 64 KiB is enough for inputs far
+// larger than one block.
+TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
+{
+    if (!target.launcher.empty())
+        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+    run_case(target,
+             {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
+              .expect = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE}},
+              .stack_limit = 64 * 1024},
+             "splicer");
+}
+
+// Every limit of the address space, a page apart, from the lowest at which
+// the program starts (it prints its usage) to the lowest at which two inputs
+// join, the first larger than a read block: each run ends in success or in
+// one of the program's messages, never by a signal, and changes no file but
+// the output, which holds the start of the joined text or all of it (or, if
+// it could not be opened, its old content).
+
+TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    limit_scan scan{.argv0 = "splicer", .args = {"big.s", "b.s", "out.s"}, .output = "out.s",
+                    .converted = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE,
+                    .usage = with_program_name(USAGE, "splicer"),
+                    .messages = {"could not open file out.s to write\n", "could not open input file big.s\n",
+                                 "could not open input file b.s\n", "could not write file out.s\n"},
+                    .messages_on_stderr = false, .partial_output = true, .step = 4 * 1024};
+    std::string dir = make_temp_dir();
+    write_file(dir + "/big.s", BIG);
+    write_file(dir + "/b.s", B);
+    std::printf("%s", scan_limits(target, dir, scan).c_str());
+    remove_tree(dir);
+}
+
+// Two files on two file systems with the same inode number are two files.
+TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
+{
+    std::string reason = two_file_systems_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(on_two_file_systems(target, "a.s", "out.s", "result.s"),
+             {.name = "tmpfs", .args = {"a/a.s", "b/out.s"}, .given = {{"a.s", A}},
+              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}}, .setup = make_mount_points},
+             "splicer");
 }
 
 bool installed(const char* tool)

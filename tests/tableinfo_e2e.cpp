@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "address_space_scan.h"
 #include "e2e_case.h"
 
 namespace {
@@ -159,7 +160,7 @@ const std::string BIG = HEAD + [] {
 const std::string INITIAL_ALLOC = ": Memory error: Initial malloc call failed\n";
 const std::string GROW_ALLOC = ": Memory error: Subsequent realloc call failed\n";
 
-int lists_under(unsigned long long limit)
+bool lists_under(unsigned long long limit)
 {
     std::string dir = make_temp_dir();
     write_file(dir + "/boot.hex", BOOT);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../common/block_size.h"
+#include "address_space_scan.h"
 #include "e2e_case.h"
+#include "two_file_systems.h"
 
 namespace {
 
@@ -73,15 +77,15 @@ std::string hex_text(const std::string& bytes)
     return text + "\n\x03";
 }
 
-// An image of 1.2 million bytes, more than two chunks of the image block, so
-// that reading it grows the block twice: the worked example's table, then
-// filler after the terminating count word.
-std::string big_image_bytes(bool swapped)
+// An image of 1.2 million bytes by default, more than two chunks of the
+// image block, so that reading it grows the block twice: the worked
+// example's table, then filler after the terminating count word.
+std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
 {
     std::string bytes("\0\0\0\0\0\0\0\x06\xAA\xBB\xCC\xDD\x01\x02\x03\x04", 16);
     bytes += swapped ? std::string("\0\0\x06\x05", 4) : std::string("\x05\x06\0\0", 4);
     bytes += std::string(4, '\0');
-    for (std::size_t i = bytes.size(); i < 1200000; ++i)
+    for (std::size_t i = bytes.size(); i < size; ++i)
         bytes += static_cast<char>(i * 7 % 251);
     return bytes;
 }
@@ -188,13 +192,11 @@ const std::vector<e2e_case>& cases()
         {.name = "read_error", .args = {"-le", "/proc/self/mem", "out.hex"}, .status = 255, .err = READ_IN,
          .expect = {{"out.hex", ""}}},
         {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
-         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"in.hex", IMAGE}},
-         .native_only = NO_FULL_DEVICE},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"in.hex", IMAGE}}},
         // Text far beyond one write block: the failure comes from a write
         // in the middle, not from the close.
         {.name = "write_error_in_mid_image", .args = {"-le", "big.hex", "/dev/full"},
-         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT, .expect = {{"big.hex", BIG}},
-         .native_only = NO_FULL_DEVICE},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT, .expect = {{"big.hex", BIG}}},
         {.name = "write_error_standard_output_in_mid_image", .args = {"-be"}, .input = BIG, .status = 255,
          .err = WRITE_OUT, .stdout_to = "/dev/full"},
         {.name = "read_error_to_standard_output", .args = {"-be", "/proc/self/mem"}, .status = 255,
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
 // from the smallest one under which a small image converts: the image block
 // alone, 512000 bytes, is far more than the margins below, so 384 KiB less
 // leaves no room for the block and 256 KiB more no room to grow it.
-int converts_under(unsigned long long limit)
+bool converts_under(unsigned long long limit)
 {
     std::string dir = make_temp_dir();
     write_file(dir + "/in.hex", IMAGE);
@@ -291,6 +293,102 @@ INSTANTIATE_TEST_SUITE_P(cases, tailswap_memory, ::testing::ValuesIn(memory_case
                          [](const ::testing::TestParamInfo<memory_case>& info) {
                              return info.param.run.name;
                          });
+
+
+// Both I/O blocks live off the stack: a stack of 64 KiB is enough for an
+// image far larger than one block, through files and through pipes.
+constexpr unsigned long long SMALL_STACK = 64 * 1024;
+
+const std::vector<e2e_case>& small_stack_cases()
+{
+    static const std::vector<e2e_case> table = {
+        {.name = "small_stack_named_files", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
+         .stack_limit = SMALL_STACK},
+        {.name = "small_stack_pipes", .args = {"-le"}, .input = BIG, .status = 0, .out = BIG_SWAPPED,
+         .stdin_pipe = true, .stack_limit = SMALL_STACK},
+    };
+    return table;
+}
+
+class tailswap_small_stack : public ::testing::TestWithParam<e2e_case> {};
+
+TEST_P(tailswap_small_stack, run)
+{
+    if (!target.launcher.empty())
+        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+    run_case(target, GetParam(), "tailswap");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, tailswap_small_stack, ::testing::ValuesIn(small_stack_cases()),
+                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+
+// Every limit of the address space, 16 KiB apart, from the lowest at which
+// the program starts (it reports a command line without an option) to the
+// lowest at which an image of two chunks converts: each run ends in success
+// or in one of the program's messages, never by a signal, and changes no
+// file but the named output, which is left as it was, empty, or whole.
+
+TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    limit_scan scan{.argv0 = "tailswap", .args = {"-le", "in.hex", "out.hex"}, .output = "out.hex",
+                    // 600000 bytes: more than the image block's first 512000.
+                    .converted = hex_text(big_image_bytes(true, 600000)),
+                    .usage = with_program_name(NO_MODE, "tailswap"), .messages = {},
+                    .messages_on_stderr = true, .partial_output = false, .step = 16 * 1024};
+    for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
+        scan.messages.push_back(with_program_name(m, "tailswap"));
+    std::string dir = make_temp_dir();
+    write_file(dir + "/in.hex", hex_text(big_image_bytes(false, 600000)));
+    write_file(dir + "/other.txt", "keep");
+    std::printf("%s", scan_limits(target, dir, scan).c_str());
+    remove_tree(dir);
+}
+
+// The writer gathers its text in blocks of IO_BLOCK_SIZE characters. The
+// text of n bytes is 13 + 3n characters (header 11, trailer "\n\x03"), so an
+// image of EDGE_BYTES bytes ends exactly at the edge of the first block, one
+// byte less 3 characters before it, one byte more 3 characters after it.
+// These cases assume a block of 256 KiB, for which 13 + 3n can meet the edge.
+constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+constexpr std::size_t EDGE_BYTES = (IO_BLOCK_SIZE - 13) / 3;
+
+TEST(tailswap_block_edges, assumed_block_size)
+{
+    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "place the edge cases for the new size, then change this";
+    EXPECT_EQ((IO_BLOCK_SIZE - 13) % 3, 0u) << "no image's text ends exactly at the block's edge";
+}
+
+TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
+{
+    for (std::size_t n : {EDGE_BYTES - 1, EDGE_BYTES, EDGE_BYTES + 1}) {
+        SCOPED_TRACE("an image of " + std::to_string(n) + " bytes");
+        const std::string image = hex_text(big_image_bytes(false, n));
+        const std::string swapped = hex_text(big_image_bytes(true, n));
+        run_case(target,
+                 {.name = "stdout", .args = {"-le"}, .input = image, .status = 0, .out = swapped}, "tailswap");
+        run_case(target,
+                 {.name = "file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", image}},
+                  .status = 0, .expect = {{"out.hex", swapped}},
+                  .expect_win = {{{"out.hex", with_crlf(swapped)}}}},
+                 "tailswap");
+    }
+}
+
+// Two files on two file systems with the same inode number are two files.
+TEST(tailswap_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
+{
+    std::string reason = two_file_systems_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(on_two_file_systems(target, "in.hex", "out.hex", "result.hex"),
+             {.name = "tmpfs", .args = {"-le", "a/in.hex", "b/out.hex"}, .given = {{"in.hex", IMAGE}},
+              .status = 0, .expect = {{"result.hex", SWAPPED}}, .setup = make_mount_points},
+             "tailswap");
+}
 
 } // namespace
 

@@ -1,0 +1,21 @@
+#include "input_open.h"
+
+#include "file_identity.h"
+
+input_open_result open_input(const char* name, const char* output_name, std::FILE** stream)
+{
+    std::FILE* in = std::fopen(name, "r");
+    if (in == nullptr)
+        return INPUT_NOT_OPENED;
+    // A directory opens on some systems but can never be read.
+    if (is_directory(name)) {
+        std::fclose(in);
+        return INPUT_NOT_OPENED;
+    }
+    if (output_name != nullptr && same_file_names(name, output_name)) {
+        std::fclose(in);
+        return INPUT_IS_OUTPUT;
+    }
+    *stream = in;
+    return INPUT_OPENED;
+}
