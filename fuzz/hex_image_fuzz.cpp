@@ -9,30 +9,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/hex_writer.h"
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
+#include "../tests/kit/files.h"
+#include "../tests/kit/hex_layout.h"
 #include "fuzz_check.h"
 #include "table_model.h"
 
 namespace {
 
-// A stream that reads the bytes; tmpfile where fmemopen refuses (size 0).
+// A stream that reads the bytes; in memory for speed, a file where
+// fmemopen refuses (size 0).
 std::FILE* open_bytes(const unsigned char* data, std::size_t size, std::vector<unsigned char>* keep)
 {
     keep->assign(data, data + size);
     std::FILE* f = size != 0 ? fmemopen(keep->data(), size, "r") : nullptr;
-    if (f == nullptr) {
-        f = std::tmpfile();
-        fuzz_check(f != nullptr, "tmpfile");
-        if (size != 0)
-            std::fwrite(data, 1, size, f);
-        std::rewind(f);
-    }
-    return f;
+    return f != nullptr ? f : stream_of(std::string(data, data + size));
 }
 
 int digit_value(unsigned char c)
@@ -70,20 +67,6 @@ std::vector<unsigned char> model_decode(const unsigned char* text, std::size_t s
         }
     }
     return bytes;
-}
-
-std::vector<char> model_layout(const std::vector<unsigned char>& bytes)
-{
-    const char* digits = "0123456789ABCDEF";
-    std::vector<char> text = {'\x02', '\n', '$', 'A', '0', '0', '0', '0', '0', '0', '\n'};
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 15]);
-        text.push_back(i % 24 == 23 ? '\n' : ' ');
-    }
-    text.push_back('\n');
-    text.push_back('\x03');
-    return text;
 }
 
 // Reads bytes as the program does; the block is the reader's own.
@@ -142,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* out = open_memstream(&text, &text_size);
     fuzz_check(out != nullptr, "open_memstream");
     fuzz_check(write_hex_image(out, little.data(), count) == STATUS_OK, "writing to memory succeeds");
-    std::vector<char> written(text, text + text_size);
+    const std::string written(text, text_size);
     std::free(text);
-    fuzz_check(written == model_layout(little), "the writer's layout");
+    fuzz_check(written == hex_layout(std::string(little.begin(), little.end())), "the writer's layout");
     fuzz_check(read_all(reinterpret_cast<const unsigned char*>(written.data()), written.size()) == little,
                "the written text reads back to the same bytes");
     return 0;

@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "../common/block_size.h"
-#include "../tests/e2e_runner.h"
+#include "../tests/kit/files.h"
 #include "fuzz_check.h"
-#include "scratch_dir.h"
 
 int splicer_main(int argc, char** argv);
 
@@ -93,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input = line + input;
     }
 
-    const std::string dir = scratch_dir();
+    // One directory for every run; it goes when the fuzzer exits.
+    const std::string& dir = scratch_dir();
     std::vector<std::string> words = {"splicer"};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::string name = dir + "/in" + std::to_string(i);

@@ -19,9 +19,8 @@
 #include "../tailswap/driver.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
-#include "../tests/e2e_runner.h"
+#include "../tests/kit/files.h"
 #include "fuzz_check.h"
-#include "scratch_dir.h"
 #include "table_model.h"
 
 namespace {

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
-
 #include "../common/block_size.h"
 #include "image_types.h"
+#include "x86_vectors.h"
 
 namespace {
 
@@ -112,40 +109,26 @@ int is_triple(const unsigned char* t)
     return (HEX_VALUES[t[0]] | HEX_VALUES[t[1]] | ~HEX_VALUES[t[2]]) >= 0;
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define HEX_READER_SSSE3 1
-
-// Of 48 characters in three vectors of 16: for vector j, the lanes that
-// hold the high digits of triples 0 to 15, the lanes of their low digits
-// (-1: none in this vector), and which lanes must be digits (-1) and which
-// separators (0).
-struct triple_lanes {
-    signed char high[3][16];
-    signed char low[3][16];
-    signed char digit[3][16];
-};
-
-constexpr triple_lanes make_triple_lanes()
+#ifdef TAILSWAP_X86_VECTORS
+// For vector j: the lanes that hold the high digits of triples 0 to 15, the
+// lanes of their low digits (-1: none in this vector), and which lanes must
+// be separators (0) and which digits (-1).
+constexpr triple_lanes make_decode_lanes()
 {
     triple_lanes lanes{};
-    for (int j = 0; j < 3; ++j) {
-        for (int k = 0; k < 16; ++k) {
-            int h = 3 * k;
-            int l = 3 * k + 1;
-            lanes.high[j][k] = static_cast<signed char>(h / 16 == j ? h % 16 : -1);
-            lanes.low[j][k] = static_cast<signed char>(l / 16 == j ? l % 16 : -1);
-            lanes.digit[j][k] = static_cast<signed char>((16 * j + k) % 3 == 2 ? 0 : -1);
-        }
-    }
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 16; ++k)
+            lanes.high[j][k] = lanes.low[j][k] = -1;
+    for_each_triple_lane([&lanes](int vector, int lane, int triple, int part) {
+        if (part == 0)
+            lanes.high[vector][triple] = static_cast<signed char>(lane);
+        if (part == 1)
+            lanes.low[vector][triple] = static_cast<signed char>(lane);
+        lanes.separators[vector][lane] = static_cast<signed char>(part == 2 ? 0 : -1);
+    });
     return lanes;
 }
-constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
-
-// Sixteen bytes from anywhere in memory.
-__attribute__((target("ssse3"))) inline __m128i lanes(const void* at)
-{
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
+constexpr triple_lanes DECODE_LANES = make_decode_lanes();
 
 // Sixteen triples at a time while all sixteen are whole: the test and the
 // bytes of the groups below, on processors with SSSE3. Returns the count
@@ -160,18 +143,18 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
         __m128i low = _mm_setzero_si128();
         __m128i wrong = _mm_setzero_si128();
         for (int j = 0; j < 3; ++j) {
-            __m128i c = lanes(text + 16 * j);
+            __m128i c = load_16(text + 16 * j);
             // c - '0' is 0..9 for a decimal digit, c - 'A' 0..5 for a letter.
             __m128i d = _mm_sub_epi8(c, _mm_set1_epi8('0'));
             __m128i l = _mm_sub_epi8(c, _mm_set1_epi8('A'));
             __m128i decimal = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
             __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(l, _mm_set1_epi8(5)), l);
             __m128i digit = _mm_or_si128(decimal, letter);
-            wrong = _mm_or_si128(wrong, _mm_xor_si128(digit, lanes(TRIPLE_LANES.digit[j])));
+            wrong = _mm_or_si128(wrong, _mm_xor_si128(digit, load_16(DECODE_LANES.separators[j])));
             __m128i value = _mm_or_si128(_mm_and_si128(decimal, d),
                                          _mm_and_si128(letter, _mm_add_epi8(l, _mm_set1_epi8(10))));
-            high = _mm_or_si128(high, _mm_shuffle_epi8(value, lanes(TRIPLE_LANES.high[j])));
-            low = _mm_or_si128(low, _mm_shuffle_epi8(value, lanes(TRIPLE_LANES.low[j])));
+            high = _mm_or_si128(high, _mm_shuffle_epi8(value, load_16(DECODE_LANES.high[j])));
+            low = _mm_or_si128(low, _mm_shuffle_epi8(value, load_16(DECODE_LANES.low[j])));
         }
         if (_mm_movemask_epi8(wrong) != 0)
             break;
@@ -193,8 +176,8 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
     if (most == 0 || !is_triple(text))
         return 0;
     std::size_t n = 0;
-#ifdef HEX_READER_SSSE3
-    if (__builtin_cpu_supports("ssse3")) {
+#ifdef TAILSWAP_X86_VECTORS
+    if (HAS_SSSE3) {
         n = decode_triples_ssse3(text, most, out);
         text += 3 * n;
     }

@@ -4,13 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
-
 #include "../common/block_size.h"
 #include "../common/output_close.h"
 #include "image_types.h"
+#include "x86_vectors.h"
 
 namespace {
 
@@ -34,55 +31,38 @@ constexpr std::array<std::array<char, 4>, 256> make_hex_triples()
 }
 constexpr std::array<std::array<char, 4>, 256> HEX_TRIPLES = make_hex_triples();
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define HEX_WRITER_SSSE3 1
-
-// The 48 characters of 16 bytes, in three vectors of 16: for vector j and
-// each of its lanes, which byte's high digit and which byte's low digit
-// goes there (-1: neither), and where the spaces go.
-struct triple_lanes {
-    signed char high[3][16];
-    signed char low[3][16];
-    signed char space[3][16];
-};
-
-constexpr triple_lanes make_triple_lanes()
+#ifdef TAILSWAP_X86_VECTORS
+// The 48 characters of 16 bytes: for vector j and each of its lanes, which
+// byte's high digit and which byte's low digit goes there (-1: neither),
+// and the spaces (' ', else 0).
+constexpr triple_lanes make_encode_lanes()
 {
     triple_lanes lanes{};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 16; ++i) {
-            int at = 16 * j + i;
-            lanes.high[j][i] = static_cast<signed char>(at % 3 == 0 ? at / 3 : -1);
-            lanes.low[j][i] = static_cast<signed char>(at % 3 == 1 ? at / 3 : -1);
-            lanes.space[j][i] = static_cast<signed char>(at % 3 == 2 ? ' ' : 0);
-        }
-    }
+    for_each_triple_lane([&lanes](int vector, int lane, int triple, int part) {
+        lanes.high[vector][lane] = static_cast<signed char>(part == 0 ? triple : -1);
+        lanes.low[vector][lane] = static_cast<signed char>(part == 1 ? triple : -1);
+        lanes.separators[vector][lane] = static_cast<signed char>(part == 2 ? ' ' : 0);
+    });
     return lanes;
 }
-constexpr triple_lanes TRIPLE_LANES = make_triple_lanes();
-
-// Sixteen bytes from anywhere in memory.
-__attribute__((target("ssse3"))) inline __m128i lanes(const void* at)
-{
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
+constexpr triple_lanes ENCODE_LANES = make_encode_lanes();
 
 // Sixteen bytes at a time, each as two digits and a space, on processors
 // with SSSE3. Returns the count written, a multiple of 16.
 __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned char* bytes,
                                                                     std::size_t count, char* text)
 {
-    const __m128i digits = lanes("0123456789ABCDEF");
+    const __m128i digits = load_16("0123456789ABCDEF");
     const __m128i nibble = _mm_set1_epi8(0x0F);
     std::size_t n = 0;
     for (; count - n >= 16; n += 16) {
-        __m128i b = lanes(bytes + n);
+        __m128i b = load_16(bytes + n);
         __m128i high = _mm_shuffle_epi8(digits, _mm_and_si128(_mm_srli_epi16(b, 4), nibble));
         __m128i low = _mm_shuffle_epi8(digits, _mm_and_si128(b, nibble));
         for (int j = 0; j < 3; ++j) {
-            __m128i chars = _mm_or_si128(_mm_shuffle_epi8(high, lanes(TRIPLE_LANES.high[j])),
-                                         _mm_shuffle_epi8(low, lanes(TRIPLE_LANES.low[j])));
-            chars = _mm_or_si128(chars, lanes(TRIPLE_LANES.space[j]));
+            __m128i chars = _mm_or_si128(_mm_shuffle_epi8(high, load_16(ENCODE_LANES.high[j])),
+                                         _mm_shuffle_epi8(low, load_16(ENCODE_LANES.low[j])));
+            chars = _mm_or_si128(chars, load_16(ENCODE_LANES.separators[j]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 3 * n + 16 * j), chars);
         }
     }
@@ -145,16 +125,16 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
         const unsigned char* bytes = image + done;
         // Sixteen at a time where the processor can, then one at a time.
         std::size_t i = 0;
-#ifdef HEX_WRITER_SSSE3
-        if (__builtin_cpu_supports("ssse3"))
+#ifdef TAILSWAP_X86_VECTORS
+        if (HAS_SSSE3)
             i = encode_triples_ssse3(bytes, batch, text);
 #endif
         for (; i < batch; ++i)
             std::memcpy(text + 3 * i, HEX_TRIPLES[bytes[i]].data(), 4);
         // The first byte of the batch that ends a line, then every 24th.
         std::size_t line_end = HEX_BYTES_PER_LINE - 1 - done % HEX_BYTES_PER_LINE;
-        for (std::size_t i = line_end; i < batch; i += HEX_BYTES_PER_LINE)
-            text[3 * i + 2] = '\n';
+        for (std::size_t at = line_end; at < batch; at += HEX_BYTES_PER_LINE)
+            text[3 * at + 2] = '\n';
         output.length += 3 * batch;
         done += static_cast<std::uint32_t>(batch);
     }

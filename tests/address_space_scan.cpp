@@ -6,6 +6,9 @@
 #include <dirent.h>
 #include <map>
 
+#include "kit/files.h"
+#include "kit/text.h"
+
 namespace
 {
 
@@ -56,11 +59,6 @@ unsigned long long lowest_working_limit(const std::function<bool(unsigned long l
     return high;
 }
 
-void PrintTo(const memory_case& c, std::ostream* os)
-{
-    *os << c.run.name;
-}
-
 void run_memory_case(const e2e_target& target, const memory_case& c, bool (*works)(unsigned long long limit),
                      const std::string& default_argv0)
 {
@@ -70,6 +68,7 @@ void run_memory_case(const e2e_target& target, const memory_case& c, bool (*work
     static const unsigned long long base = lowest_working_limit(works, 64 * 1024);
     ASSERT_NE(base, 0u) << "a small run does not succeed even under " << LIMIT_CEILING << " bytes of address space";
     e2e_case limited = c.run;
+    limited.name = c.name;
     limited.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + c.above_base);
     run_case(target, limited, default_argv0);
 }

@@ -26,11 +26,10 @@ unsigned long long lowest_working_limit(const std::function<bool(unsigned long l
 // 64 KiB, under which `works` (a small successful run) holds, since what a
 // run needs depends on the build.
 struct memory_case {
-    e2e_case run;
+    std::string name;
     long long above_base;   // the limit, relative to the base
+    e2e_case run;
 };
-
-void PrintTo(const memory_case& c, std::ostream* os);
 
 // Skipped for limit_skip_reason; else runs the case under its limit. The
 // base is found once: one program per test binary.

@@ -4,36 +4,25 @@
 
 #include <cstdlib>
 
-namespace {
-
-std::string replace_all(const std::string& text, const std::string& from, const std::string& to)
-{
-    std::string result;
-    std::size_t at = 0;
-    for (std::size_t found; (found = text.find(from, at)) != std::string::npos; at = found + from.size())
-        result += text.substr(at, found - at) + to;
-    return result + text.substr(at);
-}
-
-} // namespace
+#include "kit/files.h"
+#include "kit/text.h"
 
 std::string with_program_name(const std::string& text, const std::string& name)
 {
     return replace_all(text, "%P", name);
 }
 
-std::string with_crlf(const std::string& text)
+std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table, const std::string& output)
 {
-    return replace_all(text, "\n", "\r\n");
-}
-
-std::string as_windows_text(const std::string& text)
-{
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            lines += text[i];
-    return with_crlf(lines);
+    for (e2e_case& c : table) {
+        if (c.expect_win)
+            continue;
+        c.expect_win = c.expect;
+        for (e2e_file& f : *c.expect_win)
+            if (f.name == output)
+                f.content = as_windows_text(f.content);
+    }
+    return table;
 }
 
 void PrintTo(const e2e_case& c, std::ostream* os)

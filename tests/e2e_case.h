@@ -58,12 +58,10 @@ void PrintTo(const e2e_case& c, std::ostream* os);
 // GoogleTest's expectations.
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0);
 
-// The text with every LF made CR LF, as a Windows text stream writes it.
-std::string with_crlf(const std::string& text);
-
-// Text copied line by line through Windows text streams: CR LF read as LF,
-// every LF written as CR LF.
-std::string as_windows_text(const std::string& text);
+// The table with each case's Windows files derived where the case gives
+// none: the file named `output` as a Windows text stream writes lines read
+// through text streams (see as_windows_text), the others unchanged.
+std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table, const std::string& output);
 
 // Replaces every "%P" in standard output or standard error by the program name.
 std::string with_program_name(const std::string& text, const std::string& name);

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "kit/files.h"
 
 int parse_target(int argc, char** argv, e2e_target* target)
 {
@@ -45,57 +46,6 @@ int built_with_address_sanitizer()
 #else
     return 0;
 #endif
-}
-
-std::string make_temp_dir()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/e2e.XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    return buffer.data();
-}
-
-static int remove_entry(const char* path, const struct stat*, int, struct FTW*)
-{
-    // Restore access first so that a case that took it away can be cleaned.
-    chmod(path, 0700);
-    return ::remove(path);
-}
-
-void remove_tree(const std::string& path)
-{
-    chmod(path.c_str(), 0700);
-    nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void write_file(const std::string& path, const std::string& content)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(content.data(), 1, content.size(), f) != content.size() ||
-        std::fclose(f) != 0) {
-        std::perror(path.c_str());
-        std::abort();
-    }
-}
-
-std::string read_file(const std::string& path, bool* exists)
-{
-    std::string content;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    *exists = f != nullptr;
-    if (f == nullptr)
-        return content;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        content.append(buffer, n);
-    std::fclose(f);
-    return content;
 }
 
 // Sets a resource limit of this process in bytes, unless it is 0.
@@ -182,25 +132,4 @@ run_result run_program(const e2e_target& target, const std::string& dir,
     result.err = read_file(err_path, &exists);
     remove_tree(capture);
     return result;
-}
-
-std::string show_bytes(const std::string& bytes)
-{
-    std::string shown;
-    char hex[8];
-    for (unsigned char c : bytes) {
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\\') {
-            shown += "\\\\";
-        } else if (c < 0x20 || c >= 0x7F) {
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
 }

@@ -46,14 +46,3 @@ run_result run_program(const e2e_target& target, const std::string& dir,
 // 1 when this build runs under AddressSanitizer, whose shadow memory needs
 // far more address space than any limit a case could set.
 int built_with_address_sanitizer();
-
-// A new empty directory under the system's temporary directory.
-std::string make_temp_dir();
-void remove_tree(const std::string& path);
-
-void write_file(const std::string& path, const std::string& content);
-// Reads a whole file; sets *exists to false when it cannot be opened.
-std::string read_file(const std::string& path, bool* exists);
-
-// Printable form of bytes for failure messages: \n, \r, \xNN spelled out.
-std::string show_bytes(const std::string& bytes);

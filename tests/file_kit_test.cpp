@@ -9,6 +9,7 @@
 #include "../common/file_identity.h"
 #include "../common/input_open.h"
 #include "../common/output_close.h"
+#include "kit/files.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(close_output, buffered_write_to_full_device_fails)
 
 TEST(close_output, written_file_succeeds)
 {
-    std::string path = ::testing::TempDir() + "file_kit_close.txt";
+    std::string path = scratch_dir() + "/file_kit_close.txt";
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("text\n", f);
@@ -49,7 +50,7 @@ TEST(file_identity, volume_and_index_both_count)
 
 TEST(open_input, refusals_in_order)
 {
-    std::string dir = ::testing::TempDir();
+    std::string dir = scratch_dir() + "/";
     std::string path = dir + "file_kit_input.txt";
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);

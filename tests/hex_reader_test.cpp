@@ -11,19 +11,13 @@
 #include "../common/block_size.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
-
-std::FILE* stream_of(const std::string& text)
-{
-    std::FILE* f = std::tmpfile();
-    EXPECT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
-    return f;
-}
 
 struct read_outcome {
     int status;
@@ -81,11 +75,6 @@ const std::vector<decode_case>& decode_cases()
     return cases;
 }
 
-void PrintTo(const decode_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class decode_table : public ::testing::TestWithParam<decode_case> {};
 
 TEST_P(decode_table, decodes)
@@ -97,20 +86,17 @@ TEST_P(decode_table, decodes)
     EXPECT_EQ(r.data, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, decode_table, ::testing::ValuesIn(decode_cases()),
-                         [](const ::testing::TestParamInfo<decode_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(decode_table, decode_cases());
 
+// The header and n bytes in the written shape, byte i being i * 7 + 3,
+// without the written text's last two characters (a line end and the ETX).
 std::string pairs(std::size_t n)
 {
-    std::string text = HEADER;
-    const char digits[] = "0123456789ABCDEF";
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned b = static_cast<unsigned>(i * 7 + 3) & 0xFF;
-        text += digits[b >> 4];
-        text += digits[b & 15];
-        text += (i % 24 == 23) ? '\n' : ' ';
-    }
-    return text;
+    std::string image(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        image[i] = static_cast<char>(i * 7 + 3);
+    std::string text = hex_layout(image);
+    return text.substr(0, text.size() - 2);
 }
 
 TEST(reader_growth, keeps_every_byte_across_several_growths)

@@ -12,6 +12,9 @@
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/hex_writer.h"
 #include "../tailswap/image_types.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/text.h"
 
 namespace {
 
@@ -20,20 +23,7 @@ using bytes = std::vector<unsigned char>;
 std::string temp_path()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "hex_writer_" + info->name() + ".txt";
-}
-
-std::string slurp(const std::string& path)
-{
-    std::string text;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-        return text;
-    int c;
-    while ((c = std::fgetc(f)) != EOF)
-        text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
+    return scratch_dir() + "/hex_writer_" + info->name() + ".txt";
 }
 
 std::string written(const bytes& image, int* status)
@@ -42,7 +32,8 @@ std::string written(const bytes& image, int* status)
     std::FILE* f = std::fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
     *status = write_hex_image(f, image.data(), static_cast<std::uint32_t>(image.size()));
-    std::string text = slurp(path);
+    bool exists = false;
+    std::string text = read_file(path, &exists);
     std::remove(path.c_str());
     return text;
 }
@@ -51,16 +42,16 @@ std::string written(const bytes& image, int* status)
 std::string platform_text(const std::string& text)
 {
 #ifdef _WIN32
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
+    return with_crlf(text);
 #else
     return text;
 #endif
+}
+
+// The modelled text of the image's bytes.
+std::string layout_of(const bytes& image)
+{
+    return hex_layout(std::string(image.begin(), image.end()));
 }
 
 bytes counting(std::size_t n)
@@ -97,22 +88,10 @@ TEST(writer_layout, exact_text)
     }
 }
 
-// The text of one "%02X " or "%02X\n" per byte, as a formatted write
-// gives it.
-std::string formatted(const bytes& image)
-{
-    std::string text = HEAD;
-    char piece[4];
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        std::snprintf(piece, sizeof piece, (i + 1) % 24 == 0 ? "%02X\n" : "%02X ", image[i]);
-        text += piece;
-    }
-    return text + "\n\x03";
-}
-
 // Every length up to a few groups of bytes, so that each way through the
 // encoder (whole groups, a short rest, line ends inside and between
-// groups) meets every byte value.
+// groups) meets every byte value. The model gives what "%02X" and a separator
+// written for each byte give.
 TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
 {
     for (std::size_t n = 0; n <= 200; ++n) {
@@ -120,7 +99,7 @@ TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
         for (std::size_t i = 0; i < n; ++i)
             image[i] = static_cast<unsigned char>(i * 37 + n);
         int status = -5;
-        ASSERT_EQ(written(image, &status), platform_text(formatted(image))) << n;
+        ASSERT_EQ(written(image, &status), platform_text(layout_of(image))) << n;
         ASSERT_EQ(status, STATUS_OK) << n;
     }
 }
@@ -190,8 +169,8 @@ TEST(writer_block_edges, text_ending_at_the_block_edge_is_whole)
         int status = -5;
         std::string text = written(image, &status);
         EXPECT_EQ(status, STATUS_OK) << n;
-        EXPECT_EQ(text.size(), platform_text(formatted(image)).size()) << n;
-        EXPECT_TRUE(text == platform_text(formatted(image))) << n << " bytes";
+        EXPECT_EQ(text.size(), platform_text(layout_of(image)).size()) << n;
+        EXPECT_TRUE(text == platform_text(layout_of(image))) << n << " bytes";
     }
 }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
+#include "kit/table_tests.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ struct walk_case {
     const char* name;
     bytes image;
     int status;
-    bytes little;   // the buffer after the walk in MODE_LITTLE
+    std::optional<bytes> little{};   // the buffer after the walk in MODE_LITTLE; unchanged when not given
 };
 
 // Section builders keep the table readable.
@@ -43,14 +45,13 @@ const std::vector<walk_case>& walk_cases()
         {"worked_example",
          cat({LEAD, word(6), COMPANION, {1, 2, 3, 4}, {5, 6, 0, 0}, END}), STATUS_OK,
          cat({LEAD, word(6), COMPANION, {1, 2, 3, 4}, {0, 0, 6, 5}, END})},
-        {"empty", {}, ERR_END_OF_DATA_32, {}},
-        {"three_bytes", {1, 2, 3}, ERR_END_OF_DATA_32, {1, 2, 3}},
-        {"lead_word_only", LEAD, ERR_END_OF_DATA_32, LEAD},
-        {"no_sections", cat({LEAD, END}), STATUS_OK, cat({LEAD, END})},
-        {"bytes_after_table_stay", cat({LEAD, END, {0, 0, 0, 1, 9}}), STATUS_OK,
-         cat({LEAD, END, {0, 0, 0, 1, 9}})},
+        {"empty", {}, ERR_END_OF_DATA_32},
+        {"three_bytes", {1, 2, 3}, ERR_END_OF_DATA_32},
+        {"lead_word_only", LEAD, ERR_END_OF_DATA_32},
+        {"no_sections", cat({LEAD, END}), STATUS_OK},
+        {"bytes_after_table_stay", cat({LEAD, END, {0, 0, 0, 1, 9}}), STATUS_OK},
         {"multiple_of_four_has_no_tail", cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}, END}),
-         STATUS_OK, cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}, END})},
+         STATUS_OK},
         {"count_1", cat({LEAD, word(1), COMPANION, {0x11, 0x22, 0x33, 0x44}, END}), STATUS_OK,
          cat({LEAD, word(1), COMPANION, {0x44, 0x33, 0x22, 0x11}, END})},
         {"count_2", cat({LEAD, word(2), COMPANION, {0x11, 0x22, 0x33, 0x44}, END}), STATUS_OK,
@@ -64,33 +65,25 @@ const std::vector<walk_case>& walk_cases()
          STATUS_OK,
          cat({LEAD, word(5), COMPANION, word(1), {4, 3, 2, 1}, word(7), COMPANION, {9, 9, 9, 9},
               {8, 7, 6, 5}, END})},
-        {"count_word_ends_data", cat({LEAD, word(4)}), ERR_END_OF_DATA_32, cat({LEAD, word(4)})},
-        {"ends_after_companion_payload", cat({LEAD, word(4), COMPANION}), ERR_PAST_END,
-         cat({LEAD, word(4), COMPANION})},
-        {"ends_after_companion_tail", cat({LEAD, word(3), COMPANION}), ERR_PAST_END,
-         cat({LEAD, word(3), COMPANION})},
+        {"count_word_ends_data", cat({LEAD, word(4)}), ERR_END_OF_DATA_32},
+        {"ends_after_companion_payload", cat({LEAD, word(4), COMPANION}), ERR_PAST_END},
+        {"ends_after_companion_tail", cat({LEAD, word(3), COMPANION}), ERR_PAST_END},
         // skip_payload is strict: a payload word ending the data fails.
         {"ends_after_whole_words", cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}}),
-         ERR_PAST_END, cat({LEAD, word(8), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}})},
+         ERR_PAST_END},
         {"ends_after_whole_words_before_tail", cat({LEAD, word(9), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}}),
-         ERR_PAST_END, cat({LEAD, word(9), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8}})},
+         ERR_PAST_END},
         {"count_4_one_byte_after", cat({LEAD, word(4), COMPANION, {1, 2, 3, 4}, {0}}),
-         ERR_END_OF_DATA_32, cat({LEAD, word(4), COMPANION, {1, 2, 3, 4}, {0}})},
+         ERR_END_OF_DATA_32},
         {"count_5_one_byte_after_whole_word", cat({LEAD, word(5), COMPANION, {1, 2, 3, 4}, {7}}),
-         ERR_PAST_END, cat({LEAD, word(5), COMPANION, {1, 2, 3, 4}, {7}})},
+         ERR_PAST_END},
         // A tail word cut short by the end of the data never changes.
-        {"count_1_tail_of_1", cat({LEAD, word(1), COMPANION, {1}}), ERR_PAST_END,
-         cat({LEAD, word(1), COMPANION, {1}})},
-        {"count_1_tail_of_2", cat({LEAD, word(1), COMPANION, {1, 2}}), ERR_END_OF_DATA_32,
-         cat({LEAD, word(1), COMPANION, {1, 2}})},
-        {"count_1_tail_of_3", cat({LEAD, word(1), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32,
-         cat({LEAD, word(1), COMPANION, {1, 2, 3}})},
-        {"count_2_tail_of_2", cat({LEAD, word(2), COMPANION, {1, 2}}), ERR_PAST_END,
-         cat({LEAD, word(2), COMPANION, {1, 2}})},
-        {"count_2_tail_of_3", cat({LEAD, word(2), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32,
-         cat({LEAD, word(2), COMPANION, {1, 2, 3}})},
-        {"count_3_tail_of_3", cat({LEAD, word(3), COMPANION, {1, 2, 3}}), ERR_PAST_END,
-         cat({LEAD, word(3), COMPANION, {1, 2, 3}})},
+        {"count_1_tail_of_1", cat({LEAD, word(1), COMPANION, {1}}), ERR_PAST_END},
+        {"count_1_tail_of_2", cat({LEAD, word(1), COMPANION, {1, 2}}), ERR_END_OF_DATA_32},
+        {"count_1_tail_of_3", cat({LEAD, word(1), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32},
+        {"count_2_tail_of_2", cat({LEAD, word(2), COMPANION, {1, 2}}), ERR_PAST_END},
+        {"count_2_tail_of_3", cat({LEAD, word(2), COMPANION, {1, 2, 3}}), ERR_END_OF_DATA_32},
+        {"count_3_tail_of_3", cat({LEAD, word(3), COMPANION, {1, 2, 3}}), ERR_PAST_END},
         // A whole tail word at the end of the data is reversed, then the
         // missing count word fails.
         {"ends_right_after_tail", cat({LEAD, word(2), COMPANION, {1, 2, 3, 4}}), ERR_END_OF_DATA_32,
@@ -98,17 +91,12 @@ const std::vector<walk_case>& walk_cases()
         {"ends_two_bytes_after_tail", cat({LEAD, word(2), COMPANION, {1, 2, 3, 4}, {0, 0}}),
          ERR_END_OF_DATA_32, cat({LEAD, word(2), COMPANION, {4, 3, 2, 1}, {0, 0}})},
         {"huge_count", cat({LEAD, word(0xFFFFFFFF), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8, 9}}),
-         ERR_PAST_END, cat({LEAD, word(0xFFFFFFFF), COMPANION, {1, 2, 3, 4, 5, 6, 7, 8, 9}})},
+         ERR_PAST_END},
         {"reversed_before_later_failure",
          cat({LEAD, word(1), COMPANION, {1, 2, 3, 4}, word(3), COMPANION}), ERR_PAST_END,
          cat({LEAD, word(1), COMPANION, {4, 3, 2, 1}, word(3), COMPANION})},
     };
     return cases;
-}
-
-void PrintTo(const walk_case& c, std::ostream* os)
-{
-    *os << c.name;
 }
 
 class walk_table : public ::testing::TestWithParam<walk_case> {};
@@ -120,7 +108,7 @@ TEST_P(walk_table, little_endian_result_and_bytes)
     image.push_back(0xEE);   // a guard byte past the byte count must never change
     int status = walk_section_table(MODE_LITTLE, image.data(), static_cast<std::uint32_t>(c.image.size()));
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(bytes(image.begin(), image.end() - 1), c.little);
+    EXPECT_EQ(bytes(image.begin(), image.end() - 1), c.little.value_or(c.image));
     EXPECT_EQ(image.back(), 0xEE);
 }
 
@@ -135,8 +123,7 @@ TEST_P(walk_table, big_endian_same_status_and_no_change)
     EXPECT_EQ(image.back(), 0xEE);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, walk_table, ::testing::ValuesIn(walk_cases()),
-                         [](const ::testing::TestParamInfo<walk_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());
 
 // The observed walk is the same walk: its result and bytes in both modes
 // equal walk_section_table's on every case, and its last report carries
@@ -174,7 +161,7 @@ TEST_P(walk_table, observed_walk_is_the_same_walk)
         std::vector<std::string> reports;
         int status = walk_section_table_observed(mode, image.data(), count, collect, &reports);
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(bytes(image.begin(), image.end() - 1), mode == MODE_BIG ? c.image : c.little);
+        EXPECT_EQ(bytes(image.begin(), image.end() - 1), mode == MODE_BIG ? c.image : c.little.value_or(c.image));
         EXPECT_EQ(image.back(), 0xEE);
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ(reports.back().substr(0, 5 + std::to_string(c.status).size()),
@@ -187,11 +174,6 @@ struct report_case {
     bytes image;
     std::vector<std::string> reports;   // in order, the last one the stop
 };
-
-void PrintTo(const report_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // What the observer hears at every place where the walk can stop.
 const std::vector<report_case>& report_cases()
@@ -234,8 +216,7 @@ TEST_P(walk_reports, sections_then_where_and_why_it_stopped)
     EXPECT_EQ(reports, c.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, walk_reports, ::testing::ValuesIn(report_cases()),
-                         [](const ::testing::TestParamInfo<report_case>& row) { return row.param.name; });
+INSTANTIATE_TABLE_TESTS(walk_reports, report_cases());
 
 // The primitives' own boundaries, where the walk alone cannot reach them.
 TEST(primitives, read_word32_needs_four_bytes_and_keeps_cursor_on_failure)

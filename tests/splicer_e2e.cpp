@@ -14,13 +14,15 @@
 #include "../common/block_size.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/files.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
 #include "two_file_systems.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-e2e_target target;
 
 // Two small S-record files: header, data, termination with a start address.
 const std::string A_HEAD = "S00700006170702E9F\n";
@@ -56,30 +58,20 @@ const std::string BIG = big_file();
 // A line of 300 characters whose characters 132 and 133 are "S7".
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
 
+// A setup that fails fails the case.
 void make_dir(const std::string& dir)
 {
-    mkdir((dir + "/adir").c_str(), 0755);
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
 }
 void hard_link(const std::string& dir)
 {
-    link((dir + "/a.s").c_str(), (dir + "/link.s").c_str());
+    EXPECT_EQ(link((dir + "/a.s").c_str(), (dir + "/link.s").c_str()), 0) << "link a.s link.s";
 }
 
 // On Windows the joined file is written through a text stream from lines
 // read through text streams: unless a case says otherwise, "out.s" is
 // expected with every line end, LF or CR LF in the input, as CR LF.
-std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table)
-{
-    for (e2e_case& c : table) {
-        if (c.expect_win)
-            continue;
-        c.expect_win = c.expect;
-        for (e2e_file& f : *c.expect_win)
-            if (f.name == "out.s")
-                f.content = as_windows_text(f.content);
-    }
-    return table;
-}
+const std::string OUTPUT = "out.s";
 
 const std::vector<e2e_case>& cases()
 {
@@ -239,7 +231,7 @@ const std::vector<e2e_case>& cases()
          .expect = {{"big.s", BIG}}},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
          .status = 255, .out = "could not write file /dev/full\n"},
-    });
+    }, OUTPUT);
     return table;
 }
 
@@ -247,11 +239,10 @@ class splicer_e2e : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(splicer_e2e, run)
 {
-    run_case(target, GetParam(), "splicer");
+    run_case(program_under_test(), GetParam(), "splicer");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, splicer_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 
 // The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
 // that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
@@ -299,10 +290,10 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
                 {.name = "line_split_by_edge_without_line_end", .args = {"a.s", "out.s"},
                  .given = {{"a.s", head + "S3"}}, .expect = {{"out.s", head + "S3\n" + CLOSE}}},
-            });
+            }, OUTPUT);
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
-                run_case(target, c, "splicer");
+                run_case(program_under_test(), c, "splicer");
             }
         }
     }
@@ -312,9 +303,9 @@ TEST(splicer_block_edges, lines_across_block_edges)
 // larger than one block.
 TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
 {
-    if (!target.launcher.empty())
+    if (!program_under_test().launcher.empty())
         GTEST_SKIP() << "the limit would bind the launcher, not the program";
-    run_case(target,
+    run_case(program_under_test(),
              {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
               .expect = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE}},
               .stack_limit = 64 * 1024},
@@ -330,7 +321,7 @@ TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
 
 TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
 {
-    std::string reason = limit_skip_reason(target);
+    std::string reason = limit_skip_reason(program_under_test());
     if (!reason.empty())
         GTEST_SKIP() << reason;
     limit_scan scan{.argv0 = "splicer", .args = {"big.s", "b.s", "out.s"}, .output = "out.s",
@@ -342,17 +333,17 @@ TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
     std::string dir = make_temp_dir();
     write_file(dir + "/big.s", BIG);
     write_file(dir + "/b.s", B);
-    std::printf("%s", scan_limits(target, dir, scan).c_str());
+    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
     remove_tree(dir);
 }
 
 // Two files on two file systems with the same inode number are two files.
 TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
 {
-    std::string reason = two_file_systems_skip_reason(target);
+    std::string reason = two_file_systems_skip_reason(program_under_test());
     if (!reason.empty())
         GTEST_SKIP() << reason;
-    run_case(on_two_file_systems(target, "a.s", "out.s", "result.s"),
+    run_case(on_two_file_systems(program_under_test(), "a.s", "out.s", "result.s"),
              {.name = "tmpfs", .args = {"a/a.s", "b/out.s"}, .given = {{"a.s", A}},
               .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}}, .setup = make_mount_points},
              "splicer");
@@ -390,7 +381,7 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
               0);
 
     run_options options{"splicer", false, ""};
-    run_result r = run_program(target, dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
+    run_result r = run_program(program_under_test(), dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "");
 
@@ -407,11 +398,3 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!parse_target(argc, argv, &target))
-        return 2;
-    return RUN_ALL_TESTS();
-}

@@ -9,10 +9,12 @@
 
 #include "address_space_scan.h"
 #include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/files.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
 
 namespace {
-
-e2e_target target;
 
 const std::string HEAD = "\x02\n$A000000\n";
 const std::string ETX = "\n\x03";
@@ -56,7 +58,7 @@ const std::string READ_IN = ": File error: failed to read input\n";
 
 void make_dir(const std::string& dir)
 {
-    mkdir((dir + "/adir").c_str(), 0755);
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
 }
 
 const std::vector<e2e_case>& cases()
@@ -141,11 +143,10 @@ class tableinfo_e2e : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(tableinfo_e2e, run)
 {
-    run_case(target, GetParam(), "tableinfo");
+    run_case(program_under_test(), GetParam(), "tableinfo");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tableinfo_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& row) { return row.param.name; });
+INSTANTIATE_TABLE_TESTS(tableinfo_e2e, cases());
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which boot.hex is listed: 384 KiB less leaves
@@ -165,7 +166,7 @@ bool lists_under(unsigned long long limit)
     std::string dir = make_temp_dir();
     write_file(dir + "/boot.hex", BOOT);
     run_options options{"tableinfo", false, "", limit};
-    run_result r = run_program(target, dir, {"boot.hex"}, "", options);
+    run_result r = run_program(program_under_test(), dir, {"boot.hex"}, "", options);
     remove_tree(dir);
     return r.exit_status == 0 && r.out == BOOT_LISTING;
 }
@@ -174,17 +175,16 @@ const std::vector<memory_case>& memory_cases()
 {
     constexpr long long KIB = 1024;
     static const std::vector<memory_case> table = {
-        {.run = {.name = "initial_alloc_every_file", .args = {"boot.hex", "missing.hex", "boot.hex"},
-                 .given = {{"boot.hex", BOOT}}, .status = 255,
-                 .err = "%P: boot.hex" + INITIAL_ALLOC + "%P: missing.hex" + OPEN_IN + "%P: boot.hex" + INITIAL_ALLOC},
-         .above_base = -384 * KIB},
-        {.run = {.name = "grow_alloc_then_next_file", .args = {"big.hex", "boot.hex"},
-                 .given = {{"big.hex", BIG}, {"boot.hex", BOOT}}, .status = 255, .out = "boot.hex:\n" + BOOT_LISTING,
-                 .err = "%P: big.hex" + GROW_ALLOC},
-         .above_base = 256 * KIB},
-        {.run = {.name = "grow_alloc_standard_input_pipe", .args = {}, .input = BIG, .status = 255,
-                 .err = "%P: standard input" + GROW_ALLOC, .stdin_pipe = true},
-         .above_base = 256 * KIB},
+        {.name = "initial_alloc_every_file", .above_base = -384 * KIB,
+         .run = {.args = {"boot.hex", "missing.hex", "boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 255,
+                 .err = "%P: boot.hex" + INITIAL_ALLOC + "%P: missing.hex" + OPEN_IN + "%P: boot.hex" +
+                        INITIAL_ALLOC}},
+        {.name = "grow_alloc_then_next_file", .above_base = 256 * KIB,
+         .run = {.args = {"big.hex", "boot.hex"}, .given = {{"big.hex", BIG}, {"boot.hex", BOOT}}, .status = 255,
+                 .out = "boot.hex:\n" + BOOT_LISTING, .err = "%P: big.hex" + GROW_ALLOC}},
+        {.name = "grow_alloc_standard_input_pipe", .above_base = 256 * KIB,
+         .run = {.args = {}, .input = BIG, .status = 255, .err = "%P: standard input" + GROW_ALLOC,
+                 .stdin_pipe = true}},
     };
     return table;
 }
@@ -193,18 +193,9 @@ class tableinfo_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tableinfo_memory, run)
 {
-    run_memory_case(target, GetParam(), lists_under, "tableinfo");
+    run_memory_case(program_under_test(), GetParam(), lists_under, "tableinfo");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tableinfo_memory, ::testing::ValuesIn(memory_cases()),
-                         [](const ::testing::TestParamInfo<memory_case>& row) { return row.param.run.name; });
+INSTANTIATE_TABLE_TESTS(tableinfo_memory, memory_cases());
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!parse_target(argc, argv, &target))
-        return 2;
-    return RUN_ALL_TESTS();
-}

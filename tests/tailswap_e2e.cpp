@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +11,14 @@
 #include "../common/block_size.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
 #include "two_file_systems.h"
 
 namespace {
-
-e2e_target target;
 
 // The worked example: lead word, a section of 6 bytes (one whole word and a
 // tail word 05 06 00 00), the terminating count word.
@@ -34,9 +36,8 @@ const std::string LOOSE =
 // A section of 4 bytes with its payload word ending the data.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
-// The written images as a Windows text stream puts them in a file.
+// The written image as a Windows text stream puts it in a file.
 const std::string SWAPPED_WIN = with_crlf(SWAPPED);
-const std::string IMAGE_WIN = with_crlf(IMAGE);
 
 // A Ctrl-Z byte ends the input of a Windows text stream. Here it stands
 // inside the payload, so there the data ends before the section does.
@@ -64,19 +65,6 @@ const std::string ADDRESS_AS_DATA =
     "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
     "00 00 00 \n\x03";
 
-// The text the writer makes of these bytes: its one fixed layout.
-std::string hex_text(const std::string& bytes)
-{
-    std::string text = "\x02\n$A000000\n";
-    char pair[3];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(bytes[i]));
-        text += pair;
-        text += i % 24 == 23 ? '\n' : ' ';
-    }
-    return text + "\n\x03";
-}
-
 // An image of 1.2 million bytes by default, more than two chunks of the
 // image block, so that reading it grows the block twice: the worked
 // example's table, then filler after the terminating count word.
@@ -89,8 +77,8 @@ std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
         bytes += static_cast<char>(i * 7 % 251);
     return bytes;
 }
-const std::string BIG = hex_text(big_image_bytes(false));
-const std::string BIG_SWAPPED = hex_text(big_image_bytes(true));
+const std::string BIG = hex_layout(big_image_bytes(false));
+const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -103,25 +91,24 @@ const std::string WRITE_OUT = "%P: File error: failed to write output\n";
 const std::string INITIAL_ALLOC = "%P: Memory error: Initial malloc call failed\n";
 const std::string GROW_ALLOC = "%P: Memory error: Subsequent realloc call failed\n";
 
+// A setup that fails fails the case.
 void make_dir(const std::string& dir)
 {
-    mkdir((dir + "/adir").c_str(), 0755);
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
 }
 void hard_link(const std::string& dir)
 {
-    link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str());
+    EXPECT_EQ(link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str()), 0) << "link img.hex link.hex";
 }
 
 const std::vector<e2e_case>& cases()
 {
-    static const std::vector<e2e_case> table = {
+    static const std::vector<e2e_case> table = with_windows_output({
         // Conversions.
         {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}},
-         .expect_win = {{{"out.hex", SWAPPED_WIN}, {"in.hex", IMAGE}}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
         {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
-         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
         {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
         {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
          .stdin_pipe = true},
@@ -130,16 +117,14 @@ const std::vector<e2e_case>& cases()
         {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
          .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
         {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
-         .status = 0, .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}},
         {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
-         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
-         .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
         {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
-         .expect = {{"out.hex", SWAPPED}}, .expect_win = {{{"out.hex", SWAPPED_WIN}}}},
+         .expect = {{"out.hex", SWAPPED}}},
         {.name = "big_image_grows_the_block", .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
-         .expect_win = {{{"out.hex", with_crlf(BIG_SWAPPED)}, {"big.hex", BIG}}}},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}}},
         {.name = "big_image_through_pipes", .args = {"-be"}, .input = BIG, .status = 0, .out = BIG,
          .stdin_pipe = true},
         {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
@@ -148,8 +133,7 @@ const std::vector<e2e_case>& cases()
         // Words: only the first option word is an option; anything else,
         // hyphen or not, is a file name.
         {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
-         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}},
-         .expect_win = {{{"out.hex", IMAGE_WIN}}}},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
         {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
         {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
          .out = SWAPPED},
@@ -227,7 +211,7 @@ const std::vector<e2e_case>& cases()
         {.name = "lone_cr_in_header_counts", .args = {"-le"},
          .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
          .out = ADDRESS_AS_DATA},
-    };
+    }, "out.hex");
     return table;
 }
 
@@ -235,11 +219,10 @@ class tailswap_e2e : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(tailswap_e2e, run)
 {
-    run_case(target, GetParam(), "tailswap");
+    run_case(program_under_test(), GetParam(), "tailswap");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tailswap_e2e, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which a small image converts: the image block
@@ -250,7 +233,7 @@ bool converts_under(unsigned long long limit)
     std::string dir = make_temp_dir();
     write_file(dir + "/in.hex", IMAGE);
     run_options options{"tailswap", false, "", limit};
-    run_result r = run_program(target, dir, {"-le", "in.hex", "out.hex"}, "", options);
+    run_result r = run_program(program_under_test(), dir, {"-le", "in.hex", "out.hex"}, "", options);
     bool exists = false;
     std::string out = read_file(dir + "/out.hex", &exists);
     remove_tree(dir);
@@ -262,22 +245,22 @@ const std::vector<memory_case>& memory_cases()
     constexpr long long KIB = 1024;
     // A bystander file shows that a failure touches no file but the output.
     static const std::vector<memory_case> table = {
-        {.run = {.name = "initial_alloc_named_files", .args = {"-le", "in.hex", "out.hex"},
+        {.name = "initial_alloc_named_files", .above_base = -384 * KIB,
+         .run = {.args = {"-le", "in.hex", "out.hex"},
                  .given = {{"in.hex", IMAGE}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
                  .err = INITIAL_ALLOC,
-                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}},
-         .above_base = -384 * KIB},
-        {.run = {.name = "initial_alloc_standard_streams", .args = {"-be"}, .input = IMAGE, .status = 255,
-                 .err = INITIAL_ALLOC},
-         .above_base = -384 * KIB},
-        {.run = {.name = "grow_alloc_named_files", .args = {"-le", "big.hex", "out.hex"},
+                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "initial_alloc_standard_streams", .above_base = -384 * KIB,
+         .run = {.args = {"-be"}, .input = IMAGE, .status = 255,
+                 .err = INITIAL_ALLOC}},
+        {.name = "grow_alloc_named_files", .above_base = 256 * KIB,
+         .run = {.args = {"-le", "big.hex", "out.hex"},
                  .given = {{"big.hex", BIG}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
                  .err = GROW_ALLOC,
-                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}},
-         .above_base = 256 * KIB},
-        {.run = {.name = "grow_alloc_pipe_to_standard_output", .args = {"-be"}, .input = BIG, .status = 255,
-                 .err = GROW_ALLOC, .stdin_pipe = true},
-         .above_base = 256 * KIB},
+                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "grow_alloc_pipe_to_standard_output", .above_base = 256 * KIB,
+         .run = {.args = {"-be"}, .input = BIG, .status = 255,
+                 .err = GROW_ALLOC, .stdin_pipe = true}},
     };
     return table;
 }
@@ -286,13 +269,10 @@ class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tailswap_memory, run)
 {
-    run_memory_case(target, GetParam(), converts_under, "tailswap");
+    run_memory_case(program_under_test(), GetParam(), converts_under, "tailswap");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tailswap_memory, ::testing::ValuesIn(memory_cases()),
-                         [](const ::testing::TestParamInfo<memory_case>& info) {
-                             return info.param.run.name;
-                         });
+INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());
 
 
 // Both I/O blocks live off the stack: a stack of 64 KiB is enough for an
@@ -315,13 +295,12 @@ class tailswap_small_stack : public ::testing::TestWithParam<e2e_case> {};
 
 TEST_P(tailswap_small_stack, run)
 {
-    if (!target.launcher.empty())
+    if (!program_under_test().launcher.empty())
         GTEST_SKIP() << "the limit would bind the launcher, not the program";
-    run_case(target, GetParam(), "tailswap");
+    run_case(program_under_test(), GetParam(), "tailswap");
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, tailswap_small_stack, ::testing::ValuesIn(small_stack_cases()),
-                         [](const ::testing::TestParamInfo<e2e_case>& info) { return info.param.name; });
+INSTANTIATE_TABLE_TESTS(tailswap_small_stack, small_stack_cases());
 
 // Every limit of the address space, 16 KiB apart, from the lowest at which
 // the program starts (it reports a command line without an option) to the
@@ -331,20 +310,20 @@ INSTANTIATE_TEST_SUITE_P(cases, tailswap_small_stack, ::testing::ValuesIn(small_
 
 TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
 {
-    std::string reason = limit_skip_reason(target);
+    std::string reason = limit_skip_reason(program_under_test());
     if (!reason.empty())
         GTEST_SKIP() << reason;
     limit_scan scan{.argv0 = "tailswap", .args = {"-le", "in.hex", "out.hex"}, .output = "out.hex",
                     // 600000 bytes: more than the image block's first 512000.
-                    .converted = hex_text(big_image_bytes(true, 600000)),
+                    .converted = hex_layout(big_image_bytes(true, 600000)),
                     .usage = with_program_name(NO_MODE, "tailswap"), .messages = {},
                     .messages_on_stderr = true, .partial_output = false, .step = 16 * 1024};
     for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
         scan.messages.push_back(with_program_name(m, "tailswap"));
     std::string dir = make_temp_dir();
-    write_file(dir + "/in.hex", hex_text(big_image_bytes(false, 600000)));
+    write_file(dir + "/in.hex", hex_layout(big_image_bytes(false, 600000)));
     write_file(dir + "/other.txt", "keep");
-    std::printf("%s", scan_limits(target, dir, scan).c_str());
+    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
     remove_tree(dir);
 }
 
@@ -366,36 +345,30 @@ TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
 {
     for (std::size_t n : {EDGE_BYTES - 1, EDGE_BYTES, EDGE_BYTES + 1}) {
         SCOPED_TRACE("an image of " + std::to_string(n) + " bytes");
-        const std::string image = hex_text(big_image_bytes(false, n));
-        const std::string swapped = hex_text(big_image_bytes(true, n));
-        run_case(target,
-                 {.name = "stdout", .args = {"-le"}, .input = image, .status = 0, .out = swapped}, "tailswap");
-        run_case(target,
-                 {.name = "file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", image}},
-                  .status = 0, .expect = {{"out.hex", swapped}},
-                  .expect_win = {{{"out.hex", with_crlf(swapped)}}}},
-                 "tailswap");
+        const std::string image = hex_layout(big_image_bytes(false, n));
+        const std::string swapped = hex_layout(big_image_bytes(true, n));
+        const std::vector<e2e_case> edge_cases = with_windows_output({
+            {.name = "stdout", .args = {"-le"}, .input = image, .status = 0, .out = swapped},
+            {.name = "file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", image}},
+             .status = 0, .expect = {{"out.hex", swapped}}},
+        }, "out.hex");
+        for (const e2e_case& c : edge_cases) {
+            SCOPED_TRACE(c.name);
+            run_case(program_under_test(), c, "tailswap");
+        }
     }
 }
 
 // Two files on two file systems with the same inode number are two files.
 TEST(tailswap_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
 {
-    std::string reason = two_file_systems_skip_reason(target);
+    std::string reason = two_file_systems_skip_reason(program_under_test());
     if (!reason.empty())
         GTEST_SKIP() << reason;
-    run_case(on_two_file_systems(target, "in.hex", "out.hex", "result.hex"),
+    run_case(on_two_file_systems(program_under_test(), "in.hex", "out.hex", "result.hex"),
              {.name = "tmpfs", .args = {"-le", "a/in.hex", "b/out.hex"}, .given = {{"in.hex", IMAGE}},
               .status = 0, .expect = {{"result.hex", SWAPPED}}, .setup = make_mount_points},
              "tailswap");
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!parse_target(argc, argv, &target))
-        return 2;
-    return RUN_ALL_TESTS();
-}

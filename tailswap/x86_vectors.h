@@ -1,0 +1,42 @@
+#pragma once
+// The x86 vector helpers of the reader and the writer. Their vector code is
+// built for SSSE3 through the function target attribute, so one binary runs
+// on every x86 processor and takes that code only where the processor has it.
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TAILSWAP_X86_VECTORS 1
+
+#include <immintrin.h>
+
+// Sixteen bytes from anywhere in memory.
+__attribute__((target("ssse3"))) inline __m128i load_16(const void* at)
+{
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// Sixteen triples of text, two digits and a separator each, fill three
+// vectors of 16 lanes. Calls at(vector, lane, triple, part) for each of the
+// 48 characters; part 0 is the high digit, 1 the low digit, 2 the separator.
+template <class F>
+constexpr void for_each_triple_lane(F at)
+{
+    for (int n = 0; n < 48; ++n)
+        at(n / 16, n % 16, n / 3, n % 3);
+}
+
+// The shuffle and mask vectors for such text: for each of the three
+// vectors, one row of 16 lanes for the high digits, one for the low digits
+// and one for the separators. The reader and the writer each fill them in
+// their own way (see their tables).
+struct triple_lanes {
+    signed char high[3][16];
+    signed char low[3][16];
+    signed char separators[3][16];
+};
+
+// Asked once, as the program starts: the processor does not change while
+// it runs. Not a function-local static: its guard would need the C++
+// runtime, and so load libstdc++ into every run of a program that has no
+// other use for it.
+inline const bool HAS_SSSE3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") != 0);
+#endif

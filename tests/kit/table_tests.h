@@ -1,0 +1,31 @@
+#pragma once
+// A parameterised suite run over a table of rows: one test a row, named by
+// the row's `name` member, which is also how GoogleTest shows the row.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+template <class Row>
+std::string row_name(const ::testing::TestParamInfo<Row>& info)
+{
+    return info.param.name;
+}
+
+// GoogleTest looks for PrintTo in the namespace of the row's type. A test
+// file's rows live in its unnamed namespace, which this one is too, in each
+// file that includes it; rows of another namespace bring their own.
+namespace {
+
+template <class Row>
+    requires requires(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+} // namespace
+
+#define INSTANTIATE_TABLE_TESTS(suite, table)                                                               \
+    INSTANTIATE_TEST_SUITE_P(cases, suite, ::testing::ValuesIn(table), row_name<suite::ParamType>)
