@@ -133,6 +133,15 @@ if(NOT FWIMAGE_DEB_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
     execute_process(COMMAND ${DPKG} --print-architecture
       OUTPUT_VARIABLE FWIMAGE_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
+elseif(NOT FWIMAGE_DEB_ARCHITECTURE AND FWIMAGE_DEFAULT_GENERATOR STREQUAL "DEB")
+  # A cross build for another Linux: the architecture of the compiler's target.
+  find_program(DPKG_ARCHITECTURE dpkg-architecture)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE target_triplet OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(DPKG_ARCHITECTURE)
+    execute_process(COMMAND ${DPKG_ARCHITECTURE} -t${target_triplet} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE FWIMAGE_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
 endif()
 if(FWIMAGE_DEB_ARCHITECTURE)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${FWIMAGE_DEB_ARCHITECTURE})
@@ -147,6 +156,29 @@ endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(CPACK_SYSTEM_NAME win32)
+endif()
+
+# A cross build for another Linux makes a .deb for the target, with its
+# dependencies found by dpkg-shlibdeps for the target's architecture among
+# the target's libraries when cpack runs (cmake/cross_deb_depends.cmake).
+if(CMAKE_CROSSCOMPILING AND FWIMAGE_DEFAULT_GENERATOR STREQUAL "DEB")
+  if(NOT FWIMAGE_DEB_ARCHITECTURE OR NOT DPKG_SHLIBDEPS)
+    message(FATAL_ERROR "a .deb for ${CMAKE_SYSTEM_PROCESSOR} needs dpkg-architecture and dpkg-shlibdeps "
+      "(Debian: dpkg-dev), or -DCPACK_GENERATOR=TGZ")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  unset(CPACK_DEBIAN_PACKAGE_DEPENDS)
+  set(CPACK_FWIMAGE_SHLIBDEPS ${DPKG_SHLIBDEPS})
+  set(CPACK_FWIMAGE_TARGET_LIBRARIES ${CMAKE_FIND_ROOT_PATH})
+  list(TRANSFORM CPACK_FWIMAGE_TARGET_LIBRARIES APPEND /lib)
+  set(CPACK_FWIMAGE_WORK ${PROJECT_BINARY_DIR}/cross_deb_depends)
+  set(CPACK_FWIMAGE_PROGRAM_LIST ${PROJECT_BINARY_DIR}/cross_deb_programs.txt)
+  set(program_files "")
+  foreach(program IN LISTS FWIMAGE_PROGRAMS)
+    string(APPEND program_files "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CPACK_FWIMAGE_PROGRAM_LIST} CONTENT "${program_files}")
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cross_deb_depends.cmake)
 endif()
 # include(CPack) leaves CPACK_GENERATOR holding the source package formats.
 set(FWIMAGE_PACKAGE_GENERATOR ${CPACK_GENERATOR})

@@ -91,18 +91,30 @@ struct image_block {
     std::uint64_t max_capacity;
 };
 
-// The block grows as soon as it is full, before more input is read.
-int grow(image_block* image)
+int resize(image_block* image, std::uint64_t capacity)
 {
-    std::uint64_t wanted = image->capacity + IMAGE_CHUNK;
-    if (wanted > image->max_capacity)
-        return 0;
-    void* moved = std::realloc(image->data, static_cast<std::size_t>(wanted));
+    void* moved = std::realloc(image->data, static_cast<std::size_t>(capacity));
     if (moved == nullptr)
         return 0;
     image->data = static_cast<unsigned char*>(moved);
-    image->capacity = wanted;
+    image->capacity = capacity;
     return 1;
+}
+
+// The block grows as soon as it is full, before more input is read. Its
+// capacity doubles, up to the largest multiple of IMAGE_CHUNK within the
+// ceiling: where realloc moves the block (Windows' does), the copies come to
+// less than twice the image in all, not one whole copy per chunk. When the doubled block cannot be had it
+// grows by one IMAGE_CHUNK, so any image that fits in memory is still read.
+int grow(image_block* image)
+{
+    std::uint64_t room = image->max_capacity - image->capacity;
+    if (room < IMAGE_CHUNK)
+        return 0;
+    std::uint64_t step = image->capacity < room ? image->capacity : room - room % IMAGE_CHUNK;
+    if (step > IMAGE_CHUNK && resize(image, image->capacity + step))
+        return 1;
+    return resize(image, image->capacity + IMAGE_CHUNK);
 }
 
 // Triples decoded at a time with one test for the group.

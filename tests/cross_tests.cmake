@@ -1,5 +1,5 @@
 # A cross build: unit tests run whole under the emulator; the runner is built natively as a project of its own, and
-# runs each .exe through the emulator (Wine) in a prefix of the build tree.
+# runs each program through the emulator (Wine for the Windows build, qemu-user for Linux targets).
 include(ExternalProject)
 set(E2E_BIN ${CMAKE_CURRENT_BINARY_DIR}/e2e_native)
 ExternalProject_Add(e2e_native
@@ -9,20 +9,21 @@ ExternalProject_Add(e2e_native
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
-set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(WINE_ENV WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all)
-# The first run creates the prefix, which takes a while; the tests wait for it.
-add_test(NAME wine_prefix COMMAND wineboot -i)
-set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
-
-add_test(NAME tailswap_e2e COMMAND ${E2E_BIN}/tailswap_e2e $<TARGET_FILE:tailswap> ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(tailswap_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
-
-add_test(NAME splicer_e2e COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(splicer_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
-
-add_test(NAME tableinfo_e2e COMMAND ${E2E_BIN}/tableinfo_e2e $<TARGET_FILE:tableinfo> ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(tableinfo_e2e PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
-
+add_test(NAME tailswap_e2e
+  COMMAND ${E2E_BIN}/tailswap_e2e $<TARGET_FILE:tailswap> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
+add_test(NAME splicer_e2e
+  COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
+add_test(NAME tableinfo_e2e
+  COMMAND ${E2E_BIN}/tableinfo_e2e $<TARGET_FILE:tableinfo> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
 add_test(NAME tailswap_unit COMMAND tailswap_unit)
-set_tests_properties(tailswap_unit PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+
+# Wine runs every test in a prefix of the build tree. The first run creates
+# it, which takes a while; the tests wait for it.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(WINE_ENV WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all)
+  add_test(NAME wine_prefix COMMAND wineboot -i)
+  set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
+  set_tests_properties(tailswap_e2e splicer_e2e tableinfo_e2e tailswap_unit PROPERTIES
+    ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
+endif()

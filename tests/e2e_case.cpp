@@ -35,6 +35,11 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
+                            c.err.find("%P") != std::string::npos;
+    if (name_shown && !target.names_program)
+        GTEST_SKIP() << "the program name is in the output, and the launcher " << target.launcher[0]
+                     << " has no word %P to pass it on";
 
     std::string dir = make_temp_dir();
     for (const e2e_file& f : c.given)

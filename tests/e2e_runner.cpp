@@ -13,7 +13,10 @@
 int parse_target(int argc, char** argv, e2e_target* target)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s program [launcher words...]\n", argc > 0 ? argv[0] : "e2e");
+        std::fprintf(stderr,
+                     "usage: %s program [launcher words...]\n"
+                     "  a launcher word %%P stands for the name the program is started under\n",
+                     argc > 0 ? argv[0] : "e2e");
         return 0;
     }
     char* resolved = realpath(argv[1], nullptr);
@@ -22,6 +25,10 @@ int parse_target(int argc, char** argv, e2e_target* target)
     target->launcher.assign(argv + 2, argv + argc);
     const std::string& program = target->program;
     target->windows = program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+    target->names_program = target->launcher.empty() || target->windows;
+    for (const std::string& word : target->launcher)
+        if (word == "%P")
+            target->names_program = true;
     // Wine maps the Unix root to drive Z:.
     target->windows_name = "Z:" + program;
     for (char& c : target->windows_name)
@@ -73,6 +80,9 @@ run_result run_program(const e2e_target& target, const std::string& dir,
     write_file(in_path, input);
 
     std::vector<std::string> words = target.launcher;
+    for (std::string& word : words)
+        if (word == "%P")
+            word = options.argv0;
     words.push_back(target.program);
     words.insert(words.end(), args.begin(), args.end());
     if (target.launcher.empty())

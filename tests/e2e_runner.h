@@ -10,6 +10,10 @@
 struct e2e_target {
     std::string program;                 // absolute path of the program
     std::vector<std::string> launcher;   // words put in front, may be empty
+    // A launcher word "%P" becomes the name the program is started under
+    // (qemu-user's "-0 %P", say). Without such a word a launcher passes a
+    // name of its own, except Wine, which names a Windows program by its path.
+    bool names_program;
     // A Windows console program (".exe"), started through Wine: its streams
     // are text streams, and its runtime names it by its Windows path.
     bool windows;
@@ -24,11 +28,13 @@ struct run_result {
 
 // Parses "program [launcher words...]" from the test binary's arguments.
 // A program whose name ends in ".exe" is taken for a Windows program.
+// names_program is set when there is no launcher, a launcher word is "%P"
+// or the program is a Windows one.
 // Returns 0 and prints a usage line when they are missing.
 int parse_target(int argc, char** argv, e2e_target* target);
 
 struct run_options {
-    std::string argv0;       // the first word the program receives; a launcher passes its own
+    std::string argv0;       // the first word the program receives, through a launcher's "%P"
     bool stdin_pipe;         // feed standard input through a pipe instead of a file
     std::string stdout_to;   // a path standard output goes to instead of the capture
     // When not 0, the program runs under this limit of its address space in

@@ -128,6 +128,24 @@ TEST(reader_growth, growth_past_the_ceiling_fails)
     EXPECT_EQ(first.status, ERR_GROW_ALLOC);
 }
 
+// The capacity doubles (1, 2, 4 chunks, ...) but never past the ceiling:
+// the last growth stops at the largest multiple of the chunk within it.
+// Under a ceiling of 3 or 3.5 chunks, 2 chunks cannot double, and the
+// block takes the 3 chunks there are room for; under 5, it goes from 4 to 5.
+TEST(reader_growth, doubling_stops_at_the_ceiling)
+{
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    for (std::uint64_t ceiling : {3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
+        const std::size_t most = static_cast<std::size_t>(ceiling - ceiling % chunk);
+        read_outcome fits = read_text(pairs(most - 1), ceiling);
+        EXPECT_EQ(fits.status, STATUS_OK) << ceiling;
+        EXPECT_EQ(fits.data.size(), most - 1) << ceiling;
+        read_outcome full = read_text(pairs(most), ceiling);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC) << ceiling;
+        EXPECT_FALSE(full.has_block) << ceiling;
+    }
+}
+
 TEST(reader_growth, no_room_for_the_first_block)
 {
     read_outcome r = read_text(HEADER, IMAGE_CHUNK - 1);

@@ -2,11 +2,12 @@
 # it, checks its files and runs the installed programs on the examples.
 #   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
 #         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
-#         [-DDPKG_DEB=dpkg-deb]
-#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine] -P package_test.cmake
+#         [-DDPKG_DEB=dpkg-deb] [-DARCHITECTURE=arm64]
+#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine|qemu-...] -P package_test.cmake
 # CONTACT stands in for the maintainer that whoever publishes sets.
-# DEB is unpacked with dpkg-deb -x; ZIP is the Windows build, whose programs
-# run under EMULATOR and write CR LF line ends.
+# DEB is unpacked with dpkg-deb -x, and must be for ARCHITECTURE (by default
+# this machine's); ZIP is the Windows build, whose programs write CR LF line
+# ends. A cross build's programs run under EMULATOR.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
@@ -24,6 +25,22 @@ if(NOT status EQUAL 0 OR NOT count EQUAL 1)
 endif()
 
 if(GENERATOR STREQUAL "DEB")
+  # The target's architecture, and dependencies named as on the target:
+  # no build-machine architecture qualifier, no cross library package.
+  if(NOT ARCHITECTURE)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ARCHITECTURE
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Architecture OUTPUT_VARIABLE architecture
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Depends OUTPUT_VARIABLE depends
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT architecture STREQUAL ARCHITECTURE)
+    message(FATAL_ERROR "${packages} is for '${architecture}', not ${ARCHITECTURE}")
+  endif()
+  if(NOT depends MATCHES "(^|, )libc6( |,|$)" OR depends MATCHES ":|-cross")
+    message(FATAL_ERROR "${packages} depends on '${depends}', not on the target's libc6")
+  endif()
   execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
   set(root ${WORK}/root/usr)
   set(exe "")
@@ -136,3 +153,6 @@ endif()
 expected_output(boot-listing.txt expected)
 expect_same(${WORK}/boot-listing.txt ${expected})
 message(STATUS "${packages}: unpacks, and its programs run the examples")
+if(GENERATOR STREQUAL "DEB")
+  message(STATUS "Architecture: ${architecture}; Depends: ${depends}")
+endif()

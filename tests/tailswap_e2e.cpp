@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../common/block_size.h"
+#include "../tailswap/image_types.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
@@ -79,6 +80,11 @@ std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
 }
 const std::string BIG = hex_layout(big_image_bytes(false));
 const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
+// Images that fill 2.5 and 3.5 chunks: the block grows from 2 chunks to 3,
+// and from 3 to 4.
+const std::string THREE_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string THREE_CHUNKS_SWAPPED = hex_layout(big_image_bytes(true, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string FOUR_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 7 / 2));
 
 const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
 const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
@@ -243,6 +249,7 @@ bool converts_under(unsigned long long limit)
 const std::vector<memory_case>& memory_cases()
 {
     constexpr long long KIB = 1024;
+    constexpr long long CHUNK = IMAGE_CHUNK;
     // A bystander file shows that a failure touches no file but the output.
     static const std::vector<memory_case> table = {
         {.name = "initial_alloc_named_files", .above_base = -384 * KIB,
@@ -261,6 +268,15 @@ const std::vector<memory_case>& memory_cases()
         {.name = "grow_alloc_pipe_to_standard_output", .above_base = 256 * KIB,
          .run = {.args = {"-be"}, .input = BIG, .status = 255,
                  .err = GROW_ALLOC, .stdin_pipe = true}},
+        // Room for 2.5 chunks more than the base: the block cannot double
+        // from 2 chunks to 4, and grows by one chunk to 3 instead; from 3,
+        // neither 6 nor 4 chunks can be had.
+        {.name = "grow_by_one_chunk_when_doubling_fails", .above_base = 5 * CHUNK / 2,
+         .run = {.args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", THREE_CHUNKS}}, .status = 0,
+                 .expect = {{"out.hex", THREE_CHUNKS_SWAPPED}}}},
+        {.name = "grow_alloc_after_one_chunk_fails", .above_base = 5 * CHUNK / 2,
+         .run = {.args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", FOUR_CHUNKS}, {"out.hex", "old"}},
+                 .status = 255, .err = GROW_ALLOC, .expect = {{"in.hex", FOUR_CHUNKS}, {"out.hex", ""}}}},
     };
     return table;
 }
