@@ -33,7 +33,7 @@ endfunction()
 # whose @PROJECT_VERSION@ and @FWIMAGE_RELEASE_DATE@ come from
 # CMakeLists.txt. A program added to this list is installed and packaged
 # with its page.
-set(FWIMAGE_PROGRAMS splicer tailswap)
+set(FWIMAGE_PROGRAMS splicer tailswap tableinfo)
 install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(FWIMAGE_MAN_PAGES "")
 foreach(program IN LISTS FWIMAGE_PROGRAMS)
@@ -110,7 +110,10 @@ record.
 
 tailswap walks the section table of a boot image held as an ASCII-hex
 text file and, for little-endian targets, reverses the bytes of each
-section's last partial word.")
+section's last partial word.
+
+tableinfo lists what the section table of such an image holds, and where
+a table breaks.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

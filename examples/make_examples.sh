@@ -10,6 +10,7 @@
 #       the application's 67 bytes and a 19-byte version string, the
 #       companion word of each its load address
 #   boot.hex    a small hand-made image of sections of 10, 7, 12 and 3 bytes
+#   truncated.hex   boot.hex cut off inside its third section
 set -eu
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -34,3 +35,7 @@ printf 'fwimage example 1.0' > "$work/version.bin"
 ./make_boot_image.py --lead 424F4F54 --trailer FFFFFFFF \
     20000000=10111213141516171819 20000100=A1A2A3A4B1B2B3 \
     20000200=C0C1C2C3C4C5C6C7C8C9CACB 20000300=E1E2E3 > boot.hex
+
+# boot.hex as a transfer that stopped inside the third section's payload.
+head -c 166 boot.hex > truncated.hex
+printf '\n' >> truncated.hex

@@ -57,25 +57,59 @@ void swap_tail_word(unsigned char* image, std::uint32_t byte_count, std::uint32_
     *status = STATUS_OK;
 }
 
+namespace {
+
+// Ends an observed walk: tells the observer where and why, returns the status.
+int walk_end(walk_observer observer, void* context, walk_report* report, int status, int item,
+             std::uint32_t at, std::uint32_t size)
+{
+    if (observer != nullptr) {
+        report->stopped = 1;
+        report->status = status;
+        report->item = item;
+        report->at = at;
+        report->size = size;
+        observer(context, report);
+    }
+    return status;
+}
+
+} // namespace
+
 int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count)
+{
+    return walk_section_table_observed(mode, image, byte_count, nullptr, nullptr);
+}
+
+int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t byte_count,
+                                walk_observer observer, void* context)
 {
     std::uint32_t cursor = 0;
     int status = STATUS_OK;
+    walk_report report{};
 
     read_word32(image, byte_count, &cursor, &status);   // lead word, unused
     if (status != STATUS_OK)
-        return status;
+        return walk_end(observer, context, &report, status, WALK_LEAD_WORD, 0, 4);
     for (;;) {
+        // Nothing of the section before stays in the report.
+        const std::uint32_t number = report.section + 1;
+        report = walk_report{};
+        report.section = number;
+        report.offset = cursor;
         std::uint32_t count = read_word32(image, byte_count, &cursor, &status);
         if (status != STATUS_OK)
-            return status;
+            return walk_end(observer, context, &report, status, WALK_COUNT_WORD, report.offset, 4);
+        report.count = count;
         if (count == 0)
-            return STATUS_OK;
-        read_word32(image, byte_count, &cursor, &status);   // companion word, unused
+            return walk_end(observer, context, &report, STATUS_OK, WALK_COUNT_WORD, report.offset, 4);
+        report.companion = read_word32(image, byte_count, &cursor, &status);   // unused by the walk
         if (status != STATUS_OK)
-            return status;
+            return walk_end(observer, context, &report, status, WALK_COMPANION_WORD, cursor, 4);
         std::uint32_t whole_span = count & ~std::uint32_t{3};
         std::uint32_t tail_length = count & 3;
+        report.whole_words = whole_span / 4;
+        report.tail_length = tail_length;
         if (std::uint64_t{cursor} + whole_span < byte_count) {
             // Every word would pass, data lying after the last: one step.
             cursor += whole_span;
@@ -83,16 +117,23 @@ int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count)
             // Word by word up to the one that fails. The data ends long
             // before a huge count is passed, so this loop runs at most
             // byte_count / 4 times.
+            const std::uint32_t payload_at = cursor;
             for (std::uint32_t passed = 0; passed < whole_span; passed += 4) {
                 skip_payload(image, byte_count, &cursor, count - passed, &status);
                 if (status != STATUS_OK)
-                    return status;
+                    return walk_end(observer, context, &report, status, WALK_PAYLOAD, payload_at,
+                                    whole_span);
             }
         }
         if (tail_length != 0) {
+            report.tail_offset = cursor;
             swap_tail_word(image, byte_count, &cursor, mode, tail_length, &status);
             if (status != STATUS_OK)
-                return status;
+                return walk_end(observer, context, &report, status, WALK_TAIL_WORD, report.tail_offset, 4);
+            std::uint32_t left = byte_count - report.tail_offset;
+            report.tail_in_data = left < 4 ? left : 4;
         }
+        if (observer != nullptr)
+            observer(context, &report);
     }
 }

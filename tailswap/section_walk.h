@@ -24,3 +24,42 @@ void swap_tail_word(unsigned char* image, std::uint32_t byte_count,
 // STATUS_OK at the terminating count word, else ERR_END_OF_DATA_32 or
 // ERR_PAST_END from the first primitive that failed.
 int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count);
+
+// The items of the table, for telling where a walk stopped.
+constexpr int WALK_LEAD_WORD = 0;
+constexpr int WALK_COUNT_WORD = 1;
+constexpr int WALK_COMPANION_WORD = 2;
+constexpr int WALK_PAYLOAD = 3;     // the section's whole payload words
+constexpr int WALK_TAIL_WORD = 4;
+
+// What the walk tells an observer: each section once it has been passed
+// whole (`stopped` 0), then once where the walk ended and why (`stopped` 1).
+struct walk_report {
+    int stopped;
+    std::uint32_t section;        // from 1; 0 for the lead word
+    std::uint32_t offset;         // of the section's count word (0 for the lead word)
+    std::uint32_t count;          // the count word, once read
+    std::uint32_t companion;      // the companion word, once read
+    std::uint32_t whole_words;    // payload words passed whole: count / 4
+    std::uint32_t tail_length;    // payload bytes in the tail word: count mod 4
+    // A section with a tail, once passed: where its tail word starts, and how many
+    // of its four bytes lie inside the data (4: the word "-le" reverses).
+    std::uint32_t tail_offset;
+    std::uint32_t tail_in_data;
+    // At the end: the walk's result; the item that was due (the terminating
+    // count word after STATUS_OK); where that item starts, which lies past
+    // the data after a cut-short tail word; and its size in bytes (for
+    // payload, the bytes of its whole words, after which at least one more
+    // byte must follow).
+    int status;
+    int item;
+    std::uint32_t at;
+    std::uint32_t size;
+};
+
+typedef void (*walk_observer)(void* context, const walk_report* report);
+
+// The walk of walk_section_table, telling `observer` (when not null) of each
+// section and of the end. walk_section_table is this with no observer.
+int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t byte_count,
+                                walk_observer observer, void* context);

@@ -59,6 +59,20 @@ unsigned long long lowest_working_limit(const std::function<bool(unsigned long l
     return high;
 }
 
+void run_memory_case(const e2e_target& target, const memory_case& c, bool (*works)(unsigned long long limit),
+                     const std::string& default_argv0)
+{
+    std::string reason = limit_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    static const unsigned long long base = lowest_working_limit(works, 64 * 1024);
+    ASSERT_NE(base, 0u) << "a small run does not succeed even under " << LIMIT_CEILING << " bytes of address space";
+    e2e_case limited = c.run;
+    limited.name = c.name;
+    limited.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + c.above_base);
+    run_case(target, limited, default_argv0);
+}
+
 std::string scan_limits(const e2e_target& target, const std::string& dir, const limit_scan& scan)
 {
     const std::string output_path = dir + "/" + scan.output;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_case.h"
 #include "e2e_runner.h"
 
 // Why this target cannot be run under a limit, or "" when it can: a launcher
@@ -20,6 +21,20 @@ std::string limit_skip_reason(const e2e_target& target);
 // what works under a limit works under every higher one.
 unsigned long long lowest_working_limit(const std::function<bool(unsigned long long)> &works,
                                         unsigned long long step);
+
+// A case run under a limit set relative to a base: the lowest limit, to
+// 64 KiB, under which `works` (a small successful run) holds, since what a
+// run needs depends on the build.
+struct memory_case {
+    std::string name;
+    long long above_base;   // the limit, relative to the base
+    e2e_case run;
+};
+
+// Skipped for limit_skip_reason; else runs the case under its limit. The
+// base is found once: one program per test binary.
+void run_memory_case(const e2e_target& target, const memory_case& c, bool (*works)(unsigned long long limit),
+                     const std::string& default_argv0);
 
 struct limit_scan {
     std::string argv0;

@@ -13,6 +13,8 @@ add_test(NAME tailswap_e2e
   COMMAND ${E2E_BIN}/tailswap_e2e $<TARGET_FILE:tailswap> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
 add_test(NAME splicer_e2e
   COMMAND ${E2E_BIN}/splicer_e2e $<TARGET_FILE:splicer> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
+add_test(NAME tableinfo_e2e
+  COMMAND ${E2E_BIN}/tableinfo_e2e $<TARGET_FILE:tableinfo> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
 add_test(NAME tailswap_unit COMMAND tailswap_unit)
 
 # Wine runs every test in a prefix of the build tree. The first run creates
@@ -31,6 +33,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
   add_test(NAME wine_server_stop COMMAND sh -c "wineserver -k || true")
   set_tests_properties(wine_server_stop PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_CLEANUP wine)
-  set_tests_properties(tailswap_e2e splicer_e2e tailswap_unit PROPERTIES
+  set_tests_properties(tailswap_e2e splicer_e2e tableinfo_e2e tailswap_unit PROPERTIES
     ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
 endif()

@@ -143,6 +143,15 @@ endforeach()
 run_installed(${root}/bin/splicer${exe} ${examples}/bootloader.srec ${examples}/application.srec
   ${WORK}/flash.srec)
 expect_same(${WORK}/flash.srec ${SOURCE_DIR}/tests/data/flash.srec)
+# tableinfo lists the example boot image's four sections, of 10, 7, 12 and
+# 3 bytes.
+execute_process(COMMAND ${EMULATOR} ${root}/bin/tableinfo${exe} ${examples}/boot.hex
+  OUTPUT_FILE ${WORK}/boot-listing.txt RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "tableinfo ${examples}/boot.hex: exit ${status}\n${errors}")
+endif()
+expected_output(boot-listing.txt expected)
+expect_same(${WORK}/boot-listing.txt ${expected})
 message(STATUS "${packages}: unpacks, and its programs run the examples")
 if(GENERATOR STREQUAL "DEB")
   message(STATUS "Architecture: ${architecture}; Depends: ${depends}")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "../tailswap/image_types.h"
@@ -123,6 +124,99 @@ TEST_P(walk_table, big_endian_same_status_and_no_change)
 }
 
 INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());
+
+// The observed walk is the same walk: its result and bytes in both modes
+// equal walk_section_table's on every case, and its last report carries
+// that result.
+std::string report_text(const walk_report& r)
+{
+    char text[160];
+    if (r.stopped)
+        std::snprintf(text, sizeof text, "stop %d item %d at %u size %u section %u", r.status, r.item,
+                      static_cast<unsigned>(r.at), static_cast<unsigned>(r.size),
+                      static_cast<unsigned>(r.section));
+    else
+        std::snprintf(text, sizeof text, "section %u at %u count %u companion %08X words %u tail %u",
+                      static_cast<unsigned>(r.section), static_cast<unsigned>(r.offset),
+                      static_cast<unsigned>(r.count), static_cast<unsigned>(r.companion),
+                      static_cast<unsigned>(r.whole_words), static_cast<unsigned>(r.tail_length));
+    std::string shown = text;
+    if (!r.stopped && r.tail_length != 0)
+        shown += " at " + std::to_string(r.tail_offset) + " in data " + std::to_string(r.tail_in_data);
+    return shown;
+}
+
+void collect(void* context, const walk_report* report)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(report_text(*report));
+}
+
+TEST_P(walk_table, observed_walk_is_the_same_walk)
+{
+    const walk_case& c = GetParam();
+    const std::uint32_t count = static_cast<std::uint32_t>(c.image.size());
+    for (int mode : {MODE_BIG, MODE_LITTLE}) {
+        bytes image = c.image;
+        image.push_back(0xEE);
+        std::vector<std::string> reports;
+        int status = walk_section_table_observed(mode, image.data(), count, collect, &reports);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(bytes(image.begin(), image.end() - 1), mode == MODE_BIG ? c.image : c.little.value_or(c.image));
+        EXPECT_EQ(image.back(), 0xEE);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().substr(0, 5 + std::to_string(c.status).size()),
+                  "stop " + std::to_string(c.status));
+    }
+}
+
+struct report_case {
+    const char* name;
+    bytes image;
+    std::vector<std::string> reports;   // in order, the last one the stop
+};
+
+// What the observer hears at every place where the walk can stop.
+const std::vector<report_case>& report_cases()
+{
+    static const std::vector<report_case> cases = {
+        {"valid_two_sections",
+         cat({LEAD, word(6), COMPANION, {1, 2, 3, 4}, {5, 6, 0, 0}, word(8), {1, 2, 3, 4}, bytes(8, 7), END,
+              {9}}),
+         {"section 1 at 4 count 6 companion AABBCCDD words 1 tail 2 at 16 in data 4",
+          "section 2 at 20 count 8 companion 01020304 words 2 tail 0", "stop 0 item 1 at 36 size 4 section 3"}},
+        {"no_sections", cat({LEAD, END}), {"stop 0 item 1 at 4 size 4 section 1"}},
+        {"lead_word_missing", {1, 2, 3}, {"stop 1006 item 0 at 0 size 4 section 0"}},
+        {"count_word_missing", cat({LEAD, {0, 0}}), {"stop 1006 item 1 at 4 size 4 section 1"}},
+        {"companion_word_missing", cat({LEAD, word(4), {1, 2, 3}}), {"stop 1006 item 2 at 8 size 4 section 1"}},
+        // The payload is told from its start, with the bytes of its whole words.
+        {"payload_ends_the_data", cat({LEAD, word(9), COMPANION, bytes(8, 1)}),
+         {"stop 1008 item 3 at 12 size 8 section 1"}},
+        {"payload_short", cat({LEAD, word(0xFFFFFFFF), COMPANION, bytes(9, 1)}),
+         {"stop 1008 item 3 at 12 size 4294967292 section 1"}},
+        {"tail_word_short", cat({LEAD, word(3), COMPANION, {1, 2, 3}}), {"stop 1008 item 4 at 12 size 4 section 1"}},
+        // A cut-short tail word passes; the next count word starts past the data.
+        {"tail_word_cut_short", cat({LEAD, word(1), COMPANION, {1, 2}}),
+         {"section 1 at 4 count 1 companion AABBCCDD words 0 tail 1 at 12 in data 2",
+          "stop 1006 item 1 at 16 size 4 section 2"}},
+        {"count_word_after_a_section_missing", cat({LEAD, word(4), COMPANION, {1, 2, 3, 4}, {0}}),
+         {"section 1 at 4 count 4 companion AABBCCDD words 1 tail 0", "stop 1006 item 1 at 16 size 4 section 2"}},
+    };
+    return cases;
+}
+
+class walk_reports : public ::testing::TestWithParam<report_case> {};
+
+TEST_P(walk_reports, sections_then_where_and_why_it_stopped)
+{
+    const report_case& c = GetParam();
+    bytes image = c.image;
+    std::vector<std::string> reports;
+    walk_section_table_observed(MODE_BIG, image.data(), static_cast<std::uint32_t>(image.size()), collect,
+                                &reports);
+    EXPECT_EQ(reports, c.reports);
+}
+
+INSTANTIATE_TABLE_TESTS(walk_reports, report_cases());
 
 // The primitives' own boundaries, where the walk alone cannot reach them.
 TEST(primitives, read_word32_needs_four_bytes_and_keeps_cursor_on_failure)

@@ -230,15 +230,11 @@ TEST_P(tailswap_e2e, run)
 
 INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
 
-// Memory failures, provoked for real by a limit of the address space. How
-// much a run needs depends on the build and the libraries, so the limits are
-// set from the smallest one under which a small image converts (the base,
-// found by bisection to ADDRESS_SPACE_STEP): the image block alone, 512000
-// bytes, is far more than the margins below, so 384 KiB less leaves no room
-// for the block and 256 KiB more no room to grow it.
-constexpr unsigned long long ADDRESS_SPACE_STEP = 64 * 1024;
-
-int converts_under(unsigned long long limit)
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which a small image converts: the image block
+// alone, 512000 bytes, is far more than the margins below, so 384 KiB less
+// leaves no room for the block and 256 KiB more no room to grow it.
+bool converts_under(unsigned long long limit)
 {
     std::string dir = make_temp_dir();
     write_file(dir + "/in.hex", IMAGE);
@@ -249,18 +245,6 @@ int converts_under(unsigned long long limit)
     remove_tree(dir);
     return r.exit_status == 0 && out == SWAPPED;
 }
-
-unsigned long long address_space_base()
-{
-    static unsigned long long base = lowest_working_limit(converts_under, ADDRESS_SPACE_STEP);
-    return base;
-}
-
-struct memory_case {
-    std::string name;
-    long long above_base;   // the limit, relative to the base
-    e2e_case run;
-};
 
 const std::vector<memory_case>& memory_cases()
 {
@@ -301,15 +285,7 @@ class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
 
 TEST_P(tailswap_memory, run)
 {
-    std::string reason = limit_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    unsigned long long base = address_space_base();
-    ASSERT_NE(base, 0u) << "a small image does not convert even under 1 GiB of address space";
-    e2e_case c = GetParam().run;
-    c.address_space_limit =
-        static_cast<unsigned long long>(static_cast<long long>(base) + GetParam().above_base);
-    run_case(program_under_test(), c, "tailswap");
+    run_memory_case(program_under_test(), GetParam(), converts_under, "tailswap");
 }
 
 INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());

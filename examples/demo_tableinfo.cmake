@@ -1,0 +1,13 @@
+# Runs tableinfo on the example boot image and on a copy of it cut off in
+# mid-transfer, showing each listing and exit status.
+foreach(pair IN ITEMS "boot.hex;0" "truncated.hex;255")
+  list(GET pair 0 image)
+  list(GET pair 1 expected)
+  execute_process(COMMAND ${TABLEINFO} ${image} WORKING_DIRECTORY ${EXAMPLES}
+    RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
+  message("tableinfo ${image}")
+  message("${listing}exit status ${status}\n")
+  if(NOT status EQUAL expected OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "tableinfo ${image}: exit ${status}, expected ${expected}\n${errors}")
+  endif()
+endforeach()
