@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/block_size.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
+#include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/table_tests.h"
@@ -222,9 +222,8 @@ namespace {
 
 // The reader takes its input in blocks of IO_BLOCK_SIZE bytes from the
 // stream's first byte on, header included; the cases below sit at the edges
-// of the first and the second block. They assume blocks of 256 KiB, far
-// larger than the header and a pair.
-constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+// of the first and the second block, which must be far larger than the
+// header and a pair.
 
 TEST(reader_block_edges, assumed_block_size)
 {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../common/block_size.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/hex_writer.h"
 #include "../tailswap/image_types.h"
+#include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/text.h"
@@ -146,13 +146,8 @@ TEST(writer_errors, full_device_is_a_write_error)
 
 namespace {
 
-// The writer gathers its text in blocks of IO_BLOCK_SIZE characters. The
-// text of n bytes is 13 + 3n characters (header 11, trailer "\n\x03"), so
-// the text of EDGE_BYTES bytes ends exactly at the first block's edge, that
-// of one byte less 3 characters before it and of one more 3 after it. The
-// cases assume blocks of 256 KiB, for which 13 + 3n can meet the edge.
-constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
-constexpr std::size_t EDGE_BYTES = (IO_BLOCK_SIZE - 13) / 3;
+// The writer gathers its text in blocks of IO_BLOCK_SIZE characters; the
+// cases end its text at the first block's edge and one pair either side.
 
 TEST(writer_block_edges, assumed_block_size)
 {
@@ -162,7 +157,7 @@ TEST(writer_block_edges, assumed_block_size)
 
 TEST(writer_block_edges, text_ending_at_the_block_edge_is_whole)
 {
-    for (std::size_t n : {EDGE_BYTES - 1, EDGE_BYTES, EDGE_BYTES + 1}) {
+    for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
         bytes image(n);
         for (std::size_t i = 0; i < n; ++i)
             image[i] = static_cast<unsigned char>(i * 13 + 7);

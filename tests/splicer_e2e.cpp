@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../common/block_size.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/table_tests.h"
 #include "kit/text.h"
@@ -247,9 +247,8 @@ INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 // The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
 // that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
 // the edge of the first block, and the inputs are one block long or one
-// byte either side. The placements assume blocks larger than the longest of
-// the fixed lines around them, as blocks of 256 KiB are.
-constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+// byte either side. The placements need blocks larger than the longest of
+// the fixed lines around them.
 
 TEST(splicer_block_edges, assumed_block_size)
 {

@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../common/block_size.h"
 #include "../tailswap/image_types.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/table_tests.h"
@@ -343,13 +343,8 @@ TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
     remove_tree(dir);
 }
 
-// The writer gathers its text in blocks of IO_BLOCK_SIZE characters. The
-// text of n bytes is 13 + 3n characters (header 11, trailer "\n\x03"), so an
-// image of EDGE_BYTES bytes ends exactly at the edge of the first block, one
-// byte less 3 characters before it, one byte more 3 characters after it.
-// These cases assume a block of 256 KiB, for which 13 + 3n can meet the edge.
-constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
-constexpr std::size_t EDGE_BYTES = (IO_BLOCK_SIZE - 13) / 3;
+// The program's output ends at the first write block's edge, and one pair
+// either side of it.
 
 TEST(tailswap_block_edges, assumed_block_size)
 {
@@ -359,7 +354,7 @@ TEST(tailswap_block_edges, assumed_block_size)
 
 TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
 {
-    for (std::size_t n : {EDGE_BYTES - 1, EDGE_BYTES, EDGE_BYTES + 1}) {
+    for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
         SCOPED_TRACE("an image of " + std::to_string(n) + " bytes");
         const std::string image = hex_layout(big_image_bytes(false, n));
         const std::string swapped = hex_layout(big_image_bytes(true, n));
