@@ -25,26 +25,45 @@
 
 namespace {
 
+// Points a standard stream's descriptor at a file; returns the descriptor
+// that held it before.
+int redirect(int target, const std::string& path)
+{
+    int saved = dup(target);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    fuzz_check(saved >= 0 && fd >= 0, "standard stream redirected");
+    dup2(fd, target);
+    close(fd);
+    return saved;
+}
+
+void restore(int target, int saved)
+{
+    dup2(saved, target);
+    close(saved);
+}
+
 // Runs tailswap -be on the file; returns its exit status and sets what it
-// printed on standard error.
-int run_tailswap(const std::string& input, const std::string& output, std::string* err)
+// printed on standard error. The image goes to standard output, not to a
+// named file: a failed run leaves a named output open, as the program
+// does, and in-process those streams would pile up until no file opens.
+int run_tailswap(const std::string& input, std::string* err)
 {
     const std::string err_path = scratch_dir() + "/err";
+    std::fflush(stdout);
     std::fflush(stderr);
-    int saved = dup(2);
-    int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    fuzz_check(saved >= 0 && fd >= 0, "standard error redirected");
-    dup2(fd, 2);
-    close(fd);
-    std::vector<std::string> words = {"tailswap", "-be", input, output};
+    int saved_out = redirect(1, scratch_dir() + "/out.hex");
+    int saved_err = redirect(2, err_path);
+    std::vector<std::string> words = {"tailswap", "-be", input};
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
     int status = tailswap_main(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
     std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
+    restore(2, saved_err);
+    restore(1, saved_out);
     bool exists = false;
     *err = read_file(err_path, &exists);
     return status;
@@ -92,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_file(input, std::string(reinterpret_cast<const char*>(data), size));
 
     std::string err;
-    const int tailswap_status = run_tailswap(input, scratch_dir() + "/out.hex", &err);
+    const int tailswap_status = run_tailswap(input, &err);
 
     char* text = nullptr;
     std::size_t text_size = 0;
