@@ -14,6 +14,7 @@
 
 #include "../common/block_size.h"
 #include "../common/file_identity.h"
+#include "../common/file_size_limit.h"
 #include "../common/input_open.h"
 #include "../common/output_close.h"
 
@@ -215,6 +216,7 @@ int splice(int argc, char** argv, char* block)
 
 int main(int argc, char** argv)
 {
+    ignore_file_size_signal();
     if (argc < 3) {
         std::printf("Merge multiple S Record files into one\n");
         std::printf("usage: %s inpfile[1] ... infile[n] outfile\n", argc > 0 ? argv[0] : "splicer");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../common/file_size_limit.h"
 #include "../common/input_open.h"
 #include "../common/output_close.h"
 #include "../tailswap/driver.h"
@@ -46,6 +47,7 @@ int list_input(const char* name, int heading, int* listed)
 
 int tableinfo_main(int argc, char** argv)
 {
+    ignore_file_size_signal();
     if (argc > 0 && argv[0] != nullptr)
         program_name = argv[0];
     int failed = 0;

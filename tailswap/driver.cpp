@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../common/file_size_limit.h"
 #include "../common/input_open.h"
 #include "hex_reader.h"
 #include "hex_writer.h"
@@ -88,6 +89,7 @@ void report_status(int status)
 
 int tailswap_main(int argc, char** argv)
 {
+    ignore_file_size_signal();
     std::FILE* input = stdin;
     std::FILE* output = stdout;
     int mode = MODE_UNSET;

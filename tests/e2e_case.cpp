@@ -59,7 +59,8 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     } else if (win) {
         argv0 = target.windows_name;
     }
-    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit};
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit,
+                        c.file_size_limit};
     run_result r = run_program(started, dir, c.args, c.input, options);
     unsetenv("WINEPATH");
 

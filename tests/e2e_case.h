@@ -49,7 +49,12 @@ struct e2e_case {
     std::string native_only{};
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
     unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
+    unsigned long long file_size_limit = 0;       // RLIMIT_FSIZE of the run in bytes, 0 for none
 };
+
+// Why the file-size limit cases have no Windows form: Windows gives a
+// process no such limit, and its C runtime no SIGXFSZ to ignore.
+constexpr const char* NO_FILE_SIZE_LIMIT = "Windows has no file-size limit (RLIMIT_FSIZE, SIGXFSZ)";
 
 // GoogleTest shows a case by its name.
 void PrintTo(const e2e_case& c, std::ostream* os);

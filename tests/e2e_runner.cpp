@@ -112,7 +112,8 @@ run_result run_program(const e2e_target& target, const std::string& dir,
         if (stdin_pipe)
             close(pipe_fds[1]);
         if (!set_limit(RLIMIT_AS, options.address_space_limit) ||
-            !set_limit(RLIMIT_STACK, options.stack_limit))
+            !set_limit(RLIMIT_STACK, options.stack_limit) ||
+            !set_limit(RLIMIT_FSIZE, options.file_size_limit))
             _exit(127);
         execvp(file, argv.data());
         std::perror(file);   // in the captured standard error, so that a test shows why

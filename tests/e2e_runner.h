@@ -43,6 +43,9 @@ struct run_options {
     // When not 0, the program's stack is limited to this many bytes
     // (setrlimit RLIMIT_STACK).
     unsigned long long stack_limit = 0;
+    // When not 0, no file the program writes may grow past this many bytes
+    // (setrlimit RLIMIT_FSIZE); standard output's capture file counts too.
+    unsigned long long file_size_limit = 0;
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,

@@ -311,6 +311,21 @@ TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
              "splicer");
 }
 
+// A write past the file-size limit (ulimit -f) is a failed write, reported
+// as one, not an end by SIGXFSZ; the output holds exactly what fitted.
+TEST(splicer_file_size_limit, write_past_the_limit_is_a_write_error)
+{
+    if (program_under_test().windows)
+        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
+    constexpr unsigned long long limit = 64 * 1024;
+    const std::string joined = BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE;
+    run_case(program_under_test(),
+             {.name = "file_size_limit", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
+              .status = 255, .out = "could not write file out.s\n",
+              .expect = {{"out.s", joined.substr(0, limit)}, {"big.s", BIG}}, .file_size_limit = limit},
+             "splicer");
+}
+
 // Every limit of the address space, a page apart, from the lowest at which
 // the program starts (it prints its usage) to the lowest at which two inputs
 // join, the first larger than a read block: each run ends in success or in

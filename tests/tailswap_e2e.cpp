@@ -318,6 +318,34 @@ TEST_P(tailswap_small_stack, run)
 
 INSTANTIATE_TABLE_TESTS(tailswap_small_stack, small_stack_cases());
 
+// A write past the file-size limit (ulimit -f) is a failed write, reported
+// as one, not an end by SIGXFSZ; the output holds exactly what fitted.
+constexpr unsigned long long FILE_SIZE_LIMIT = 64 * 1024;
+
+const std::vector<e2e_case>& file_size_limit_cases()
+{
+    static const std::vector<e2e_case> table = {
+        {.name = "file_size_limit_named_output", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT,
+         .expect = {{"out.hex", BIG_SWAPPED.substr(0, FILE_SIZE_LIMIT)}, {"big.hex", BIG}},
+         .file_size_limit = FILE_SIZE_LIMIT},
+        {.name = "file_size_limit_standard_output", .args = {"-le"}, .input = BIG, .status = 255,
+         .out = BIG_SWAPPED.substr(0, FILE_SIZE_LIMIT), .err = WRITE_OUT, .file_size_limit = FILE_SIZE_LIMIT},
+    };
+    return table;
+}
+
+class tailswap_file_size_limit : public ::testing::TestWithParam<e2e_case> {};
+
+TEST_P(tailswap_file_size_limit, run)
+{
+    if (program_under_test().windows)
+        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
+    run_case(program_under_test(), GetParam(), "tailswap");
+}
+
+INSTANTIATE_TABLE_TESTS(tailswap_file_size_limit, file_size_limit_cases());
+
 // Every limit of the address space, 16 KiB apart, from the lowest at which
 // the program starts (it reports a command line without an option) to the
 // lowest at which an image of two chunks converts: each run ends in success
