@@ -103,9 +103,10 @@ int resize(image_block* image, std::uint64_t capacity)
 
 // The block grows as soon as it is full, before more input is read. Its
 // capacity doubles, up to the largest multiple of IMAGE_CHUNK within the
-// ceiling: where realloc moves the block (Windows' does), the copies come to
-// less than twice the image in all, not one whole copy per chunk. When the doubled block cannot be had it
-// grows by one IMAGE_CHUNK, so any image that fits in memory is still read.
+// ceiling: where realloc moves the block (Windows' does), the copies come
+// to less than twice the image in all, not one whole copy per chunk. When
+// the doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
+// that fits in memory is still read.
 int grow(image_block* image)
 {
     std::uint64_t room = image->max_capacity - image->capacity;
@@ -296,7 +297,7 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
     input.pos = 0;
     input.ended = 0;
     input.failed = 0;
-    if (image.data == nullptr || input.data == nullptr) {
+    if (image.data == nullptr || input.allocation == nullptr) {
         std::free(image.data);
         std::free(input.allocation);
         *status = ERR_INITIAL_ALLOC;

@@ -36,7 +36,7 @@ std::vector<std::string> names_in(const std::string& dir)
 std::string limit_skip_reason(const e2e_target& target)
 {
     if (!target.launcher.empty())
-        return "the limit would bind the launcher, not the program";
+        return LIMIT_BINDS_LAUNCHER;
     if (built_with_address_sanitizer())
         return "AddressSanitizer cannot run under an address-space limit";
     return "";

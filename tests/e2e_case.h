@@ -52,6 +52,9 @@ struct e2e_case {
     unsigned long long file_size_limit = 0;       // RLIMIT_FSIZE of the run in bytes, 0 for none
 };
 
+// Why a case run under a resource limit is skipped under a launcher.
+constexpr const char* LIMIT_BINDS_LAUNCHER = "the limit would bind the launcher, not the program";
+
 // Why the file-size limit cases have no Windows form: Windows gives a
 // process no such limit, and its C runtime no SIGXFSZ to ignore.
 constexpr const char* NO_FILE_SIZE_LIMIT = "Windows has no file-size limit (RLIMIT_FSIZE, SIGXFSZ)";

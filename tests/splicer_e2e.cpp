@@ -303,7 +303,7 @@ TEST(splicer_block_edges, lines_across_block_edges)
 TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
 {
     if (!program_under_test().launcher.empty())
-        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
     run_case(program_under_test(),
              {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
               .expect = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE}},

@@ -312,7 +312,7 @@ class tailswap_small_stack : public ::testing::TestWithParam<e2e_case> {};
 TEST_P(tailswap_small_stack, run)
 {
     if (!program_under_test().launcher.empty())
-        GTEST_SKIP() << "the limit would bind the launcher, not the program";
+        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
     run_case(program_under_test(), GetParam(), "tailswap");
 }
 
