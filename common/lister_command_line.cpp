@@ -1,0 +1,53 @@
+#include "lister_command_line.h"
+
+#include <cstring>
+
+#include "output_close.h"
+
+#ifndef FWIMAGE_VERSION
+#error "FWIMAGE_VERSION is set by the build from the project's version"
+#endif
+
+void print_lister_usage(std::FILE* out, const char* program)
+{
+    std::fprintf(out, "Usage: %s [--json] [--] [input...]\n", program);
+}
+
+void report_input_failure(const char* program, const char* name, int error_number)
+{
+    std::fprintf(stderr, "%s: %s: %s\n", program, name, std::strerror(error_number));
+}
+
+int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
+                              lister_command* command)
+{
+    command->json = 0;
+    command->first_input = argc;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const char* word = argv[i];
+        if (std::strcmp(word, "--") == 0) {
+            ++i;
+            break;
+        }
+        // "-" alone names standard input, so it is the first name.
+        if (word[0] != '-' || word[1] == '\0')
+            break;
+        if (std::strcmp(word, "--json") == 0) {
+            command->json = 1;
+        } else if (std::strcmp(word, "--help") == 0) {
+            print_lister_usage(stdout, program);
+            std::fputs(about->summary, stdout);
+            return close_output(stdout) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
+        } else if (std::strcmp(word, "--version") == 0) {
+            std::printf("%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
+            return close_output(stdout) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
+        } else {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", program, word);
+            print_lister_usage(stderr, program);
+            return LISTER_EXIT_TROUBLE;
+        }
+    }
+    command->first_input = i;
+    return -1;
+}

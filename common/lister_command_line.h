@@ -1,0 +1,43 @@
+#pragma once
+// The command line the two listers share, parsed in one place:
+//   PROGRAM [--json] [--] [input...]
+//   PROGRAM --help | --version
+// Options come before the names and "--" ends them; a name "-" is standard
+// input, and no name at all reads standard input. Any other word that begins
+// with '-' before the names is refused.
+
+#include <cstdio>
+
+// Exit statuses of the listers: what a batch file's "if errorlevel 1" sees.
+enum {
+    LISTER_EXIT_GOOD = 0,    // nothing is wrong (notes allowed)
+    LISTER_EXIT_PROBLEM = 1, // an input holds a problem
+    LISTER_EXIT_TROUBLE = 2, // the work could not be done
+};
+
+// What a lister's --help and --version say of it.
+struct lister_program {
+    const char* tool;    // the installed name, for --version: "tableinfo"
+    const char* summary; // the lines --help prints after the usage line
+};
+
+struct lister_command {
+    int json;        // 1 with --json
+    int first_input; // index in argv of the first name; argc when there is none
+};
+
+// Parses argv into *command. Returns -1 when the run goes on; otherwise the
+// exit status to end with at once: LISTER_EXIT_GOOD after --help or
+// --version were written to standard output, LISTER_EXIT_TROUBLE after an
+// unknown option (the message and the usage on standard error) or when the
+// help or version could not be written. `program` is the name as invoked,
+// for messages.
+int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
+                              lister_command* command);
+
+// The usage line, "Usage: PROGRAM [--json] [--] [input...]\n", on `out`.
+void print_lister_usage(std::FILE* out, const char* program);
+
+// "PROGRAM: NAME: REASON\n" on standard error, with the system's reason for
+// `error_number` (an errno value).
+void report_input_failure(const char* program, const char* name, int error_number);
