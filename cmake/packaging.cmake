@@ -48,6 +48,14 @@ foreach(program IN LISTS FWIMAGE_PROGRAMS)
   endif()
 endforeach()
 
+# make_boot_image.py writes boot images for tailswap: in a .deb among the
+# examples of the documentation, in a ZIP beside the programs.
+if(CPACK_GENERATOR MATCHES "DEB")
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+else()
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 # The license and the history: in a ZIP as they stand, at its top; in a
 # .deb as Debian keeps them, the license in its machine-readable copyright
 # format (made from LICENSE, so the text is written once).
