@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/driver.h"
-#include "../tailswap/image_types.h"
+#include "tailswap/driver.h"
+#include "tailswap/image_types.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/hex_reader.h"
-#include "../tailswap/hex_writer.h"
-#include "../tailswap/image_types.h"
+#include "tailswap/hex_reader.h"
+#include "tailswap/hex_writer.h"
+#include "tailswap/image_types.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/image_types.h"
-#include "../tailswap/section_walk.h"
+#include "tailswap/image_types.h"
+#include "tailswap/section_walk.h"
 #include "kit/table_tests.h"
 
 namespace {

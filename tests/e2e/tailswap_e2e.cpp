@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../tailswap/image_types.h"
+#include "tailswap/image_types.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
