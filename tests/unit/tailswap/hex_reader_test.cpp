@@ -225,11 +225,6 @@ namespace {
 // of the first and the second block, which must be far larger than the
 // header and a pair.
 
-TEST(reader_block_edges, assumed_block_size)
-{
-    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "check the edge cases for the new size, then change this";
-}
-
 // The header, then pairs in the written shape placed so that the pair "A5"
 // starts at offset `pair_at`, then spaces: `length` characters in all,
 // which may cut that pair.

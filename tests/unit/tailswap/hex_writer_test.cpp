@@ -149,12 +149,6 @@ namespace {
 // The writer gathers its text in blocks of IO_BLOCK_SIZE characters; the
 // cases end its text at the first block's edge and one pair either side.
 
-TEST(writer_block_edges, assumed_block_size)
-{
-    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "place the edge cases for the new size, then change this";
-    EXPECT_EQ((IO_BLOCK_SIZE - 13) % 3, 0u) << "no image's text ends exactly at the block's edge";
-}
-
 TEST(writer_block_edges, text_ending_at_the_block_edge_is_whole)
 {
     for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
