@@ -19,7 +19,7 @@
 #include "../tests/kit/files.h"
 #include "../tests/kit/hex_layout.h"
 #include "fuzz_check.h"
-#include "table_model.h"
+#include "../tests/kit/table_model.h"
 
 namespace {
 

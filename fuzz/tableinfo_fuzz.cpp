@@ -22,7 +22,7 @@
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
 #include "fuzz_check.h"
-#include "table_model.h"
+#include "../tests/kit/table_model.h"
 
 namespace {
 
