@@ -86,6 +86,14 @@ TEST_P(decode_table, decodes)
     EXPECT_EQ(r.data, c.expected);
 }
 
+// The kit's model of the format, which the fuzz harness holds the reader
+// against, gives the same bytes for every row.
+TEST_P(decode_table, model_decodes_the_same)
+{
+    const decode_case& c = GetParam();
+    EXPECT_EQ(model_decode(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size()), c.expected);
+}
+
 INSTANTIATE_TABLE_TESTS(decode_table, decode_cases());
 
 // The header and n bytes in the written shape, byte i being i * 7 + 3,
