@@ -19,12 +19,13 @@ set(FWIMAGE_PACKAGE_CONTACT "fwimage-tools maintainers <maintainers@fwimage-tool
 if(CPACK_GENERATOR MATCHES "DEB")
   find_program(GZIP gzip REQUIRED)
 endif()
-function(fwimage_gzip input output)
+# A file of the package made when the programs are built, by a script of
+# cmake/ from one input: cmake -D<words> -P cmake/<script>.
+function(fwimage_package_file output script input comment)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DGZIP=${GZIP} -DINPUT=${input} -DOUTPUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    COMMENT "Compressing ${output}")
+    COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/${script}
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/${script}
+    COMMENT "${comment}")
   set_property(GLOBAL APPEND PROPERTY FWIMAGE_PACKAGE_FILES ${output})
 endfunction()
 
@@ -36,19 +37,16 @@ function(fwimage_man_page program)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
   configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1.in ${page} @ONLY)
   if(CPACK_GENERATOR MATCHES "DEB")
-    fwimage_gzip(${page} ${page}.gz)
+    fwimage_package_file(${page}.gz gzip_file.cmake ${page} "Compressing ${page}.gz"
+      -DGZIP=${GZIP} -DINPUT=${page} -DOUTPUT=${page}.gz)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
   if(CPACK_GENERATOR MATCHES "ZIP")
     set(text ${PROJECT_BINARY_DIR}/man/${program}.txt)
-    add_custom_command(OUTPUT ${text}
-      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text}
-              -P ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake
-      DEPENDS ${page} ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake
-      COMMENT "Rendering ${program}.1 as text")
-    set_property(GLOBAL APPEND PROPERTY FWIMAGE_PACKAGE_FILES ${text})
+    fwimage_package_file(${text} render_man_text.cmake ${page} "Rendering ${program}.1 as text"
+      -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text})
     install(FILES ${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
 endfunction()
