@@ -22,6 +22,7 @@ function(fwimage_unit_tests name dir library)
     return()
   endif()
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${library} test_kit GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(CMAKE_CROSSCOMPILING)
@@ -46,7 +47,10 @@ function(fwimage_launched_test name)
 endfunction()
 
 function(fwimage_program program)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/${program})
+  # The executable at the top of the build directory (build/default/splicer),
+  # its folder's other files under programs/.
+  add_subdirectory(${PROJECT_SOURCE_DIR}/${program} ${PROJECT_BINARY_DIR}/programs/${program})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   get_target_property(description ${program} FWIMAGE_DESCRIPTION)
