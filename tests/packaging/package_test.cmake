@@ -1,0 +1,171 @@
+# Makes a package, unpacks it into a scratch root as a user would install
+# it, checks its files and runs the installed programs on the examples.
+#   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
+#         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
+#         [-DDPKG_DEB=dpkg-deb] [-DARCHITECTURE=arm64]
+#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine|qemu-...] [-DPYTHON=python3]
+#         -P package_test.cmake
+# CONTACT stands in for the maintainer that whoever publishes sets.
+# DEB is unpacked with dpkg-deb -x, and must be for ARCHITECTURE (by default
+# this machine's); ZIP is the Windows build, whose programs write CR LF line
+# ends. A cross build's programs run under EMULATOR.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../kit/script_checks.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/root)
+
+set(contact "")
+if(CONTACT)
+  set(contact -D "CPACK_PACKAGE_CONTACT=${CONTACT}")
+endif()
+execute_process(COMMAND ${CPACK} -G ${GENERATOR} --config ${CONFIG} -B ${WORK}/package ${contact}
+  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(GLOB packages ${WORK}/package/*.deb ${WORK}/package/*.zip)
+list(LENGTH packages count)
+if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack -G ${GENERATOR} failed (${status}):\n${log}")
+endif()
+
+if(GENERATOR STREQUAL "DEB")
+  # The target's architecture, and dependencies named as on the target:
+  # no build-machine architecture qualifier, no cross library package.
+  if(NOT ARCHITECTURE)
+    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ARCHITECTURE
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Architecture OUTPUT_VARIABLE architecture
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Depends OUTPUT_VARIABLE depends
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT architecture STREQUAL ARCHITECTURE)
+    message(FATAL_ERROR "${packages} is for '${architecture}', not ${ARCHITECTURE}")
+  endif()
+  if(NOT depends MATCHES "(^|, )libc6( |,|$)" OR depends MATCHES ":|-cross")
+    message(FATAL_ERROR "${packages} depends on '${depends}', not on the target's libc6")
+  endif()
+  execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
+  set(root ${WORK}/root/usr)
+  set(exe "")
+else()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${packages}
+    WORKING_DIRECTORY ${WORK}/root RESULT_VARIABLE status)
+  file(GLOB root ${WORK}/root/*)
+  set(exe ".exe")
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${packages}")
+endif()
+
+# The Windows programs write CR LF where the expected files hold LF.
+function(expected_output name var)
+  set(path ${SOURCE_DIR}/tests/data/${name})
+  if(GENERATOR STREQUAL "ZIP")
+    file(READ ${path} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(path ${WORK}/expected-${name})
+    file(WRITE ${path} "${text}")
+  endif()
+  set(${var} ${path} PARENT_SCOPE)
+endfunction()
+
+function(gunzip input output)
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -dc ${input} OUTPUT_FILE ${output} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${packages}: ${input} is not gzip data")
+  endif()
+endfunction()
+
+# The license and the history: as they stand in a ZIP; in a .deb the
+# license in Debian's copyright format and the history as a Debian changelog.
+if(GENERATOR STREQUAL "DEB")
+  set(doc ${root}/share/doc/fwimage-tools)
+  file(READ ${doc}/copyright copyright)
+  file(STRINGS ${SOURCE_DIR}/LICENSE grant REGEX "^Permission is hereby granted")
+  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     OR NOT copyright MATCHES "\nCopyright: [0-9]+ The fwimage-tools authors\nLicense: Expat\n ${grant}")
+    message(FATAL_ERROR "${doc}/copyright is not the license in Debian's format:\n${copyright}")
+  endif()
+  gunzip(${doc}/changelog.gz ${WORK}/changelog)
+  file(READ ${WORK}/changelog first)
+  string(REGEX MATCH "^[^\n]*" first "${first}")
+  if(NOT first STREQUAL "fwimage-tools (${VERSION}) unstable; urgency=medium")
+    message(FATAL_ERROR "${doc}/changelog.gz does not open with version ${VERSION}: ${first}")
+  endif()
+else()
+  expect_same(${root}/LICENSE ${SOURCE_DIR}/LICENSE)
+  expect_same(${root}/CHANGELOG.md ${SOURCE_DIR}/CHANGELOG.md)
+endif()
+
+function(run_installed)
+  execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "${ARGN}: exit ${status}\n${errors}")
+  endif()
+endfunction()
+
+foreach(program IN LISTS PROGRAMS)
+  if(NOT EXISTS ${root}/bin/${program}${exe})
+    message(FATAL_ERROR "${packages} has no bin/${program}${exe}")
+  endif()
+  # The page as configured in the build, compressed in a .deb.
+  if(GENERATOR STREQUAL "DEB")
+    gunzip(${root}/share/man/man1/${program}.1.gz ${WORK}/${program}.1)
+    expect_same(${WORK}/${program}.1 ${BINARY_DIR}/man/${program}.1)
+  else()
+    expect_same(${root}/share/man/man1/${program}.1 ${BINARY_DIR}/man/${program}.1)
+  endif()
+  if(GENERATOR STREQUAL "ZIP")
+    set(text ${root}/share/doc/fwimage-tools/${program}.txt)
+    if(NOT EXISTS ${text})
+      message(FATAL_ERROR "${packages} has no text page ${program}.txt")
+    endif()
+    file(STRINGS ${text} diagnostics REGEX "^DIAGNOSTICS$")
+    if(NOT diagnostics)
+      message(FATAL_ERROR "${text} is not the rendered page")
+    endif()
+  endif()
+endforeach()
+
+set(examples ${SOURCE_DIR}/examples)
+foreach(image boot flash)
+  run_installed(${root}/bin/tailswap${exe} -le ${examples}/${image}.hex ${WORK}/${image}-le.hex)
+  expected_output(${image}-le.hex expected)
+  expect_same(${WORK}/${image}-le.hex ${expected})
+endforeach()
+# The inputs have CR LF line ends, so the joined file has them on either system.
+run_installed(${root}/bin/splicer${exe} ${examples}/bootloader.srec ${examples}/application.srec
+  ${WORK}/flash.srec)
+expect_same(${WORK}/flash.srec ${SOURCE_DIR}/tests/data/flash.srec)
+# tableinfo lists the example boot image's four sections, of 10, 7, 12 and
+# 3 bytes.
+execute_process(COMMAND ${EMULATOR} ${root}/bin/tableinfo${exe} ${examples}/boot.hex
+  OUTPUT_FILE ${WORK}/boot-listing.txt RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "tableinfo ${examples}/boot.hex: exit ${status}\n${errors}")
+endif()
+expected_output(boot-listing.txt expected)
+expect_same(${WORK}/boot-listing.txt ${expected})
+# make_boot_image.py: in a .deb among the documentation's examples, in a
+# ZIP beside the programs; run where python3 is, it writes the example image.
+if(GENERATOR STREQUAL "DEB")
+  set(script ${root}/share/doc/fwimage-tools/examples/make_boot_image.py)
+else()
+  set(script ${root}/bin/make_boot_image.py)
+endif()
+if(NOT EXISTS ${script})
+  message(FATAL_ERROR "${packages} has no ${script}")
+endif()
+if(PYTHON)
+  execute_process(COMMAND ${PYTHON} ${script} --lead 424F4F54 --trailer FFFFFFFF
+      20000000=10111213141516171819 20000100=A1A2A3A4B1B2B3 20000200=C0C1C2C3C4C5C6C7C8C9CACB 20000300=E1E2E3
+    OUTPUT_FILE ${WORK}/boot.hex RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "${script}: exit ${status}\n${errors}")
+  endif()
+  expect_same(${WORK}/boot.hex ${examples}/boot.hex)
+endif()
+message(STATUS "${packages}: unpacks, and its programs run the examples")
+if(GENERATOR STREQUAL "DEB")
+  message(STATUS "Architecture: ${architecture}; Depends: ${depends}")
+endif()
