@@ -91,20 +91,16 @@ decoded decode_join(const std::string& text)
     return d;
 }
 
+// What a listing function writes, through a file of the scratch directory.
 std::string written(void (*write)(std::FILE*, const join_model*), const join_model* model)
 {
-    std::FILE* f = std::tmpfile();
-    fuzz_check(f != nullptr, "a scratch stream");
+    const std::string name = scratch_dir() + "/report";
+    std::FILE* f = std::fopen(name.c_str(), "w");
+    fuzz_check(f != nullptr, "the report file opens");
     write(f, model);
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    std::fclose(f);
-    return text;
+    fuzz_check(std::fclose(f) == 0, "the report is written");
+    bool exists = false;
+    return read_file(name, &exists);
 }
 
 } // namespace
