@@ -16,6 +16,10 @@ set "SOURCES=%~dp0"
 set "OUT=%~1"
 if "%OUT%"=="" set "OUT=."
 
+rem spliceinfo exits 1 when the join would hold a problem (an S9 record in
+rem the middle, an overlap), which splicer copies without a word.
+spliceinfo "%SOURCES%bootloader.srec" "%SOURCES%application.srec"
+if %ERRORLEVEL% NEQ 0 goto failed
 splicer "%SOURCES%bootloader.srec" "%SOURCES%application.srec" "%OUT%\flash.srec"
 if %ERRORLEVEL% NEQ 0 goto failed
 

@@ -1,8 +1,8 @@
 # Runs examples/build.bat under Wine's cmd.exe, as a batch file on the
 # Windows console runs: a good run must say so and exit 0; a run where
-# splicer fails (exit status -1, which "if errorlevel 1" misses) or where
-# tableinfo stops a broken image must say it failed, exit 1 and leave no
-# output behind.
+# splicer fails (exit status -1, which "if errorlevel 1" misses), or where
+# spliceinfo stops a bad join or tableinfo a broken image, must say it
+# failed, exit 1 and leave no output behind.
 #   cmake -DWINE=wine -DSOURCE_DIR=top -DBIN=dir -DWORK=dir -P example_batch_test.cmake
 # BIN is the directory of the built .exe files; WINEPREFIX comes from the
 # environment.
@@ -11,11 +11,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/../kit/script_checks.cmake)
 set(examples ${SOURCE_DIR}/examples)
 file(REMOVE_RECURSE ${WORK})
 
-# A folder with build.bat and its inputs, boot.hex taken from `image`.
-function(make_sources dir image)
+# A folder with build.bat and its inputs, bootloader.srec and boot.hex
+# taken from the examples named.
+function(make_sources dir bootloader image)
   file(MAKE_DIRECTORY ${WORK}/${dir})
-  file(COPY ${examples}/build.bat ${examples}/bootloader.srec ${examples}/application.srec
-    DESTINATION ${WORK}/${dir})
+  file(COPY ${examples}/build.bat ${examples}/application.srec DESTINATION ${WORK}/${dir})
+  file(COPY_FILE ${examples}/${bootloader} ${WORK}/${dir}/bootloader.srec)
   file(COPY_FILE ${examples}/${image} ${WORK}/${dir}/boot.hex)
 endfunction()
 
@@ -33,8 +34,9 @@ function(fail what)
   message(FATAL_ERROR "${what}\nexit status: ${status}\noutput:\n${out}")
 endfunction()
 
-make_sources(good boot.hex)
-make_sources(broken truncated.hex)
+make_sources(good bootloader.srec boot.hex)
+make_sources(s9 bootloader-s1.srec boot.hex)
+make_sources(broken bootloader.srec truncated.hex)
 
 # A good run; the Windows programs write CR LF.
 file(MAKE_DIRECTORY ${WORK}/out)
@@ -53,6 +55,14 @@ run_batch(good missing)
 if(NOT status EQUAL 1 OR NOT out MATCHES "could not open file missing.flash.srec to write"
    OR NOT out MATCHES "build.bat: failed with exit status -1")
   fail("build.bat did not report splicer's failure")
+endif()
+
+# A bootloader that ends in S9: spliceinfo stops the run before splicer.
+file(MAKE_DIRECTORY ${WORK}/out-s9)
+run_batch(s9 out-s9)
+if(NOT status EQUAL 1 OR NOT out MATCHES "bootloader.srec:4: termination-inside"
+   OR NOT out MATCHES "build.bat: failed with exit status 1" OR EXISTS ${WORK}/out-s9/flash.srec)
+  fail("build.bat did not report the bad join")
 endif()
 
 # A broken table: tableinfo stops the run before tailswap; the join made

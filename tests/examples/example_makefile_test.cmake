@@ -1,7 +1,7 @@
 # Runs examples/Makefile with make as a firmware build would, in scratch
-# directories: a good build and its rebuild, a broken image stopped by the
-# tableinfo gate, and a step cut off by a file-size limit, whose leftover the
-# next make must rebuild instead of taking as up to date.
+# directories: a good build and its rebuild, a bad join and a broken image
+# stopped by their gates, and a step cut off by a file-size limit, whose
+# leftover the next make must rebuild instead of taking as up to date.
 #   cmake -DMAKE=make -DSOURCE_DIR=top -DBIN=dir/ -DWORK=dir -P example_makefile_test.cmake
 # BIN is the directory of the built programs, with its trailing slash.
 cmake_minimum_required(VERSION 3.25)
@@ -41,6 +41,13 @@ expect_same(${WORK}/good/boot-le.hex ${SOURCE_DIR}/tests/data/boot-le.hex)
 run_make(good -q)
 if(NOT status EQUAL 0)
   fail("make -q after a good build: not up to date")
+endif()
+
+# A bootloader that ends in S9 stops the build at spliceinfo, before
+# splicer writes the join.
+run_make(s9 BOOTLOADER=${examples}/bootloader-s1.srec)
+if(status EQUAL 0 OR NOT out MATCHES "bootloader-s1.srec:4: termination-inside" OR EXISTS ${WORK}/s9/flash.srec)
+  fail("make with an S1/S9 bootloader: the gate did not stop it")
 endif()
 
 # A broken table stops the build at tableinfo, twice, and leaves no
