@@ -5,5 +5,6 @@ if(NOT TARGET test_kit)
   add_library(test_kit STATIC
     ${CMAKE_CURRENT_LIST_DIR}/files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hex_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/json_value.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text.cpp)
 endif()
