@@ -271,9 +271,13 @@ const std::vector<e2e_case>& cases()
         // fails there just the same.
         {.name = "read_error_then_next_file", .args = {"/proc/self/mem", "boot.hex"},
          .given = {{"boot.hex", BOOT}}, .status = 2,
-         .out = "/proc/self/mem: not read\n\nboot.hex:\n" + BOOT_LISTING, .err = "%P: /proc/self/mem" + READ_FAILS},
+         .out = "/proc/self/mem: not read\n\nboot.hex:\n" + BOOT_LISTING, .err = "%P: /proc/self/mem" + READ_FAILS,
+         .err_win = with_crlf("%P: /proc/self/mem: Invalid argument\n")},
         {.name = "write_error_standard_output", .args = {"boot.hex"}, .given = {{"boot.hex", BOOT}},
-         .status = 2, .err = "%P: standard output: No space left on device\n", .stdout_to = "/dev/full"},
+         .status = 2, .err = "%P: standard output: No space left on device\n", .stdout_to = "/dev/full",
+         // The Windows runtime's failed write leaves errno unset: the
+         // reason is then the general one.
+         .err_win = with_crlf("%P: standard output: Input/output error\n")},
         {.name = "program_name_as_typed", .args = {"missing.hex"}, .status = 2, .out = "missing.hex: not read\n",
          .err = "/opt/bin/tableinfo: missing.hex" + NO_FILE, .argv0 = "/opt/bin/tableinfo",
          .err_win = "%P: missing.hex" + with_crlf(NO_FILE), .argv0_win = "%D\\tableinfo"},
