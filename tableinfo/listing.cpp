@@ -102,7 +102,8 @@ void print_end(void* context, const walk_end* r)
             std::fprintf(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
                          static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
         else
-            std::fprintf(l->out, "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
+            std::fprintf(l->out,
+                         "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
                          static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
                          static_cast<unsigned long>(l->sections), plural(l->sections),
                          static_cast<unsigned long>(l->tails), plural(l->tails));
@@ -168,8 +169,8 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
         }
     }
     if (json)
-        std::fprintf(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}", f->count == 0 ? "" : "\n  ",
-                     ull(f->not_kept));
+        std::fprintf(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}",
+                     f->count == 0 ? "" : "\n  ", ull(f->not_kept));
     else if (f->not_kept != 0)
         std::fprintf(out, "more: %llu further finding%s not listed\n", ull(f->not_kept), plural(f->not_kept));
 }

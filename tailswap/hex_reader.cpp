@@ -269,24 +269,15 @@ struct observed_pair {
     std::uint64_t held_at;
 };
 
+// One report; `count` and `stride` belong to a run of pairs.
 void tell(const hex_text_observer* observer, int event, std::uint64_t offset, int character, int next,
-          std::uint32_t byte)
+          std::uint32_t byte, std::uint32_t count = 0, std::uint32_t stride = 0)
 {
     hex_text_report report{};
     report.event = event;
     report.offset = offset;
     report.character = character;
     report.next = next;
-    report.byte = byte;
-    observer->report(observer->context, &report);
-}
-
-void tell_pairs(const hex_text_observer* observer, std::uint64_t offset, std::uint32_t byte,
-                std::uint32_t count, std::uint32_t stride)
-{
-    hex_text_report report{};
-    report.event = HEX_TEXT_PAIRS;
-    report.offset = offset;
     report.byte = byte;
     report.count = count;
     report.stride = stride;
@@ -323,7 +314,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
                     break;
             }
             if (clean != 0) {
-                tell_pairs(observer, origin + i, image->count, static_cast<std::uint32_t>(clean), 3);
+                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count, static_cast<std::uint32_t>(clean),
+                     3);
                 image->count += static_cast<std::uint32_t>(clean);
                 i += 3 * clean;
                 if (image->count == image->capacity && !grow(image))
@@ -333,7 +325,7 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             if (done != 0) {
                 // The pair of a triple with another separator: its byte is
                 // stored already; the separator comes next, one by one.
-                tell_pairs(observer, origin + i, image->count, 1, 0);
+                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count, 1, 0);
                 ++image->count;
                 i += 2;
                 if (image->count == image->capacity && !grow(image))
@@ -357,7 +349,7 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             pair->held_at = at;
         } else {
             image->data[image->count] = static_cast<unsigned char>(pair->held << 4 | v);
-            tell_pairs(observer, pair->held_at, image->count, 1, 0);
+            tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0);
             ++image->count;
             pair->held = -1;
             if (image->count == image->capacity && !grow(image))
