@@ -11,7 +11,7 @@ int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, 
         stride = 0;
     if (p->pair_runs != 0) {
         pair_run* last = &p->pairs[p->pair_runs - 1];
-        if (last->first_byte + last->count == first_byte) {
+        if (last->repeats == 1 && last->first_byte + last->count == first_byte) {
             std::uint64_t step = last->count == 1 ? offset - last->offset : last->stride;
             if (offset == last->offset + last->count * step && (count == 1 || stride == step)) {
                 last->stride = step;
@@ -20,9 +20,23 @@ int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, 
             }
         }
     }
+    // The last run ends here; it is one more repeat of the run before it
+    // when it has the same shape at the same distance.
+    if (p->pair_runs >= 2) {
+        pair_run* before = &p->pairs[p->pair_runs - 2];
+        const pair_run* last = &p->pairs[p->pair_runs - 1];
+        const std::uint64_t period = before->repeats == 1 ? last->offset - before->offset : before->period;
+        if (last->repeats == 1 && before->count == last->count && before->stride == last->stride &&
+            std::uint64_t{before->first_byte} + std::uint64_t{before->count} * before->repeats == last->first_byte &&
+            last->offset == before->offset + before->repeats * period) {
+            before->period = period;
+            ++before->repeats;
+            --p->pair_runs;
+        }
+    }
     if (!make_room(&p->pairs, &p->pair_capacity, p->pair_runs))
         return 0;
-    p->pairs[p->pair_runs++] = pair_run{first_byte, count, offset, stride};
+    p->pairs[p->pair_runs++] = pair_run{first_byte, count, offset, stride, 1, 0};
     return 1;
 }
 
@@ -80,10 +94,13 @@ text_place place_of_byte(const text_positions* p, std::uint32_t index, std::uint
 {
     if (p->pair_runs == 0)
         return place_of_offset(p, p->text_length);
-    if (index >= bytes) {
-        const pair_run& run = p->pairs[p->pair_runs - 1];
-        return place_of_offset(p, run.offset + (run.count - 1) * run.stride + 2);
-    }
+    if (index >= bytes)
+        return place_of_offset(p, offset_of_byte(p, bytes - 1) + 2);
+    return place_of_offset(p, offset_of_byte(p, index));
+}
+
+std::uint64_t offset_of_byte(const text_positions* p, std::uint32_t index)
+{
     std::size_t low = 0, high = p->pair_runs;
     while (high - low > 1) {
         std::size_t mid = low + (high - low) / 2;
@@ -93,7 +110,9 @@ text_place place_of_byte(const text_positions* p, std::uint32_t index, std::uint
             high = mid;
     }
     const pair_run& run = p->pairs[low];
-    return place_of_offset(p, run.offset + (index - run.first_byte) * run.stride);
+    const std::uint32_t within = index - run.first_byte;
+    return run.offset + std::uint64_t{within / run.count} * run.period +
+           std::uint64_t{within % run.count} * run.stride;
 }
 
 void free_positions(text_positions* p)

@@ -1,17 +1,20 @@
 #pragma once
 // Where in the text each byte of the image was read, and where its lines
-// start: kept as runs of evenly spaced pairs and of evenly spaced line
-// feeds, so that a text in the writer's layout needs one run of each
-// whatever its size.
+// start: kept as runs of evenly spaced pairs, repeated at an even distance
+// (a line of pairs, line after line), and runs of evenly spaced line feeds,
+// so that a text in the writer's layout, with LF or CR LF line ends, needs
+// one run of each whatever its size.
 
 #include <cstddef>
 #include <cstdint>
 
 struct pair_run {
     std::uint32_t first_byte;
-    std::uint32_t count;
-    std::uint64_t offset;   // of the first byte's high digit
-    std::uint64_t stride;   // characters from one high digit to the next; 0 while count is 1
+    std::uint32_t count;      // bytes in one repeat
+    std::uint64_t offset;     // of the first byte's high digit
+    std::uint64_t stride;     // characters from one high digit to the next; 0 while count is 1
+    std::uint32_t repeats;    // the run again and again, `period` characters on
+    std::uint64_t period;
 };
 
 struct line_feed_run {
@@ -51,5 +54,8 @@ text_place place_of_offset(const text_positions* p, std::uint64_t offset);
 // byte count (`bytes`), just after the last pair, or where the text ends
 // when there is none.
 text_place place_of_byte(const text_positions* p, std::uint32_t index, std::uint32_t bytes);
+
+// The offset of the high digit of byte `index`, which must have been read.
+std::uint64_t offset_of_byte(const text_positions* p, std::uint32_t index);
 
 void free_positions(text_positions* p);

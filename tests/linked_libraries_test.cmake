@@ -1,8 +1,10 @@
 # Every program loads the same shared libraries as the others, and tableinfo
 # no more than tailswap: the C library alone in a plain build (the C++
 # runtime is never needed). Reads the dynamic section (ELF) or the import
-# table (PE) with objdump.
-#   cmake -DOBJDUMP=objdump "-DPROGRAMS=a;b;c" -P linked_libraries_test.cmake
+# table (PE) with objdump. A sanitizer's runtime brings the C++ runtime
+# into every program alike: CXX_RUNTIME_ALLOWED=ON then.
+#   cmake -DOBJDUMP=objdump "-DPROGRAMS=a;b;c" [-DCXX_RUNTIME_ALLOWED=ON]
+#         -P linked_libraries_test.cmake
 cmake_minimum_required(VERSION 3.25)
 set(reference "")
 foreach(program IN LISTS PROGRAMS)
@@ -13,7 +15,7 @@ foreach(program IN LISTS PROGRAMS)
   string(REGEX MATCHALL "(NEEDED +[^\n]+|DLL Name: [^\n]+)" needed "${dump}")
   list(SORT needed)
   message("${program}: ${needed}")
-  if(needed MATCHES "stdc\\+\\+|gcc_s")
+  if(NOT CXX_RUNTIME_ALLOWED AND needed MATCHES "stdc\\+\\+|gcc_s")
     message(FATAL_ERROR "${program} loads the C++ runtime: ${needed}")
   endif()
   if(reference STREQUAL "")
