@@ -101,9 +101,13 @@ void header(text_findings* f, const hex_text_report* r)
     const std::uint64_t digits = digits_in(r->text, r->length);
     const int at_limit = !r->line_end && r->length == HEADER_SKIP;
     if (index == 0) {
-        f->first_header_ended = r->line_end;
-        const int stx_line = r->line_end && r->text[0] == 0x02 &&
-                             (r->length == 2 || (r->length == 3 && r->text[1] == '\r'));
+        // The skip ended with line 1 when it met a line feed or the end of
+        // the text; the STX line is the STX alone before its line end.
+        f->first_header_ended = r->line_end || r->length < HEADER_SKIP;
+        std::size_t content = r->length - (r->line_end ? 1 : 0);
+        if (r->line_end && content != 0 && r->text[content - 1] == '\r')
+            --content;
+        const int stx_line = content == 1 && r->text[0] == 0x02;
         if (r->length == 0) {
             add(f, FINDING_HEADER, HEADER_EMPTY, 0, -1);
         } else if (!stx_line) {
@@ -116,7 +120,8 @@ void header(text_findings* f, const hex_text_report* r)
     }
     if (f->first_header_ended) {
         if (r->length == 0) {
-            add(f, FINDING_HEADER, HEADER_NO_LINE_2, r->offset, -1);
+            if (r->offset != 0)   // else the text is empty, told already
+                add(f, FINDING_HEADER, HEADER_NO_LINE_2, r->offset, -1);
         } else if (r->length < 2 || r->text[0] != '$' || r->text[1] != 'A') {
             finding* item = add(f, FINDING_HEADER, HEADER_NOT_ADDRESS, r->offset, -1);
             if (item != nullptr)

@@ -45,7 +45,7 @@ struct text_findings {
     std::uint64_t not_kept;
     text_positions positions;
     int headers_seen;
-    int first_header_ended;     // the first skip ended at a line feed
+    int first_header_ended;     // the first skip ended at a line feed or the end of the text
     int first_header_at_limit;  // the first skip ended at its limit, inside line 1
     int etx_seen;
     std::size_t after_etx;      // index of the after-etx finding, or FINDINGS_KEPT

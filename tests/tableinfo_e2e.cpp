@@ -242,6 +242,14 @@ const std::vector<e2e_case>& cases()
                 "4:2: after-etx: 2 bytes after the ETX, which the reader decodes as data\n"},
         {.name = "finding_no_etx", .args = {}, .input = HEAD + "00 00 00 00 00 00 00 00 \n", .status = 1,
          .out = ZEROS_LISTING + "4:1: no-etx: the text has no ETX: it may have been cut short\n"},
+        {.name = "finding_empty_text", .args = {}, .input = "", .status = 1,
+         .out = "image: 0 bytes\nbroken: table at byte 0 (line 1, column 1): expected a lead word, 0 bytes left; " +
+                END_32 + "1:1: header: the text is empty: no STX line\n"
+                         "1:1: no-etx: the text has no ETX: it may have been cut short\n"},
+        {.name = "finding_text_ends_after_the_stx_line", .args = {}, .input = "\x02\n", .status = 1,
+         .out = "image: 0 bytes\nbroken: table at byte 0 (line 2, column 1): expected a lead word, 0 bytes left; " +
+                END_32 + "2:1: header: the text ends before line 2, the address line\n"
+                         "2:1: no-etx: the text has no ETX: it may have been cut short\n"},
         // Blanks and line ends of any kind and number, and pairs without
         // blanks, change no byte read: no finding.
         {.name = "blanks_and_line_ends_are_no_finding", .args = {},
