@@ -13,7 +13,7 @@ std::size_t utf8_sequence(const unsigned char* s, std::size_t left)
     if (c < 0x80)
         return 1;
     std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;   // the range of the second byte
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
     if (c >= 0xC2 && c <= 0xDF) {
         length = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {

@@ -17,15 +17,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tableinfo/listing.h"
 #include "../common/lister_command_line.h"
+#include "../tableinfo/listing.h"
 #include "../tailswap/driver.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
-#include "fuzz_check.h"
 #include "../tests/kit/table_model.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ bool in_writer_layout(const std::string& text)
     if (line1 != "\x02" && line1 != "\x02\r")
         return false;
     const std::size_t lf2 = text.find('\n', lf1 + 1);
-    if (lf2 == std::string::npos || lf2 - lf1 - 1 > 129 || text.compare(lf1 + 1, 2, "$A") != 0 || lf2 - lf1 - 1 < 2)
+    if (lf2 == std::string::npos || lf2 - lf1 - 1 > 129 || text.compare(lf1 + 1, 2, "$A") != 0 ||
+        lf2 - lf1 - 1 < 2)
         return false;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
@@ -132,8 +133,8 @@ bool is_finding_line(const std::string& line)
     unsigned long long row = 0, column = 0;
     char kind[16] = "";
     int used = 0;
-    return std::sscanf(line.c_str(), "%llu:%llu: %15[a-z-]: %n", &row, &column, kind, &used) == 3 && used > 0 &&
-           row >= 1 && column >= 1;
+    return std::sscanf(line.c_str(), "%llu:%llu: %15[a-z-]: %n", &row, &column, kind, &used) == 3 &&
+           used > 0 && row >= 1 && column >= 1;
 }
 
 // The bytes as tailswap's reader gives them.
@@ -173,11 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz_check(result.read_status == STATUS_OK, "the text reads");
     const int status = result.walk_status;
-    fuzz_check((status == STATUS_OK) == (tailswap_status == 0), "the table is good exactly when tailswap succeeds");
+    fuzz_check((status == STATUS_OK) == (tailswap_status == 0),
+               "the table is good exactly when tailswap succeeds");
     const std::string original(reinterpret_cast<const char*>(data), size);
     fuzz_check((result.findings == 0) == in_writer_layout(original),
                "no finding exactly when the text is in the writer's layout up to blanks and line ends");
-    fuzz_check(verdict == (status == STATUS_OK && result.findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM),
+    fuzz_check(verdict ==
+                   (status == STATUS_OK && result.findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM),
                "the exit status says the table and the findings");
 
     const std::vector<std::string> lines = lines_of(listing);
@@ -201,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = verdict_line + 1; k < lines.size(); ++k) {
         if (k + 1 == lines.size() && starts_with(lines[k], "more: "))
             break;
-        fuzz_check(is_finding_line(lines[k]), "after the verdict, findings one a line: LINE:COLUMN: kind: text");
+        fuzz_check(is_finding_line(lines[k]),
+                   "after the verdict, findings one a line: LINE:COLUMN: kind: text");
         ++finding_lines;
     }
     fuzz_check((finding_lines == 0) == (result.findings == 0), "the findings are listed");
@@ -210,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> bytes = read_image(input);
     const table_model_result model = model_section_table(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     fuzz_check(model.status == status, "the listing's verdict is the table model's");
-    fuzz_check(verdict_line == 1 || starts_with(lines[1], "section     offset"), "rows come under their heading");
+    fuzz_check(verdict_line == 1 || starts_with(lines[1], "section     offset"),
+               "rows come under their heading");
     std::vector<std::uint64_t> reversed;
     for (std::size_t k = 2; k < verdict_line; ++k) {
         unsigned long number = 0, offset = 0, count = 0, words = 0, tail = 0;

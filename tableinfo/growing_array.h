@@ -6,8 +6,7 @@
 
 // Makes room for item `size` in *items (capacity *capacity). Returns 0 when
 // no memory can be had; the array is kept as it was.
-template <class Item>
-int make_room(Item** items, std::size_t* capacity, std::size_t size)
+template <class Item> int make_room(Item** items, std::size_t* capacity, std::size_t size)
 {
     if (size < *capacity)
         return 1;

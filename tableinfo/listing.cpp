@@ -102,11 +102,12 @@ void print_end(void* context, const walk_end* r)
             std::fprintf(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
                          static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
         else
-            std::fprintf(l->out,
-                         "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
-                         static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
-                         static_cast<unsigned long>(l->sections), plural(l->sections),
-                         static_cast<unsigned long>(l->tails), plural(l->tails));
+            std::fprintf(
+                l->out,
+                "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
+                static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
+                static_cast<unsigned long>(l->sections), plural(l->sections),
+                static_cast<unsigned long>(l->tails), plural(l->tails));
         return;
     }
     char what[64];
@@ -127,8 +128,8 @@ void print_end(void* context, const walk_end* r)
         std::fprintf(l->out,
                      "  \"end\": null,\n  \"broken\": {\"section\": %lu, \"offset\": %lu, \"line\": %llu, "
                      "\"column\": %llu, \"expected\": \"%s\", \"bytes_left\": %lu, \"tailswap_message\": ",
-                     static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at), ull(place.line),
-                     ull(place.column), what, static_cast<unsigned long>(left));
+                     static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at),
+                     ull(place.line), ull(place.column), what, static_cast<unsigned long>(left));
         json_write_c_string(l->out, status_message(r->status));
         std::fprintf(l->out, "},\n");
         return;
@@ -143,7 +144,8 @@ void print_end(void* context, const walk_end* r)
     if (r->at <= l->byte_count)
         std::snprintf(rest, sizeof rest, "%lu byte%s left", static_cast<unsigned long>(left), plural(left));
     else
-        std::snprintf(rest, sizeof rest, "the data ends at byte %lu", static_cast<unsigned long>(l->byte_count));
+        std::snprintf(rest, sizeof rest, "the data ends at byte %lu",
+                      static_cast<unsigned long>(l->byte_count));
     std::fprintf(l->out, "broken: %s at byte %lu (line %llu, column %llu): expected %s, %s; tailswap: %s\n",
                  where, static_cast<unsigned long>(r->at), ull(place.line), ull(place.column), what, rest,
                  status_message(r->status));
@@ -160,7 +162,8 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
         finding_text(f, item, text, sizeof text);
         if (json) {
             std::fprintf(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
-                         k == 0 ? "" : ",", ull(place.line), ull(place.column), finding_kind_name(item->kind));
+                         k == 0 ? "" : ",", ull(place.line), ull(place.column),
+                         finding_kind_name(item->kind));
             json_write_c_string(out, text);
             std::fputc('}', out);
         } else {
@@ -188,7 +191,8 @@ void print_image_line(listing* l)
     int status = STATUS_OK;
     std::uint32_t lead = read_word32(l->image, l->byte_count, &cursor, &status);
     if (l->json) {
-        std::fprintf(l->out, "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
+        std::fprintf(l->out,
+                     "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
         if (status == STATUS_OK)
             std::fprintf(l->out, "\"%08lX\",\n", static_cast<unsigned long>(lead));
         else
@@ -196,7 +200,8 @@ void print_image_line(listing* l)
         std::fprintf(l->out, "  \"sections\": [");
         return;
     }
-    std::fprintf(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count), plural(l->byte_count));
+    std::fprintf(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count),
+                 plural(l->byte_count));
     if (status == STATUS_OK) {
         char text[4 * 4 + 1];
         escape_text(l->image, 4, text);
@@ -219,8 +224,9 @@ void print_not_read(std::FILE* out, const char* name, int json, int error_number
         return;
     }
     print_json_name(out, name);
-    std::fprintf(out, "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
-                      "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
+    std::fprintf(out,
+                 "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
+                 "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
     json_write_c_string(out, std::strerror(error_number));
     std::fprintf(out, "\n}");
 }

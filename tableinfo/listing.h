@@ -8,10 +8,10 @@
 #include <cstdio>
 
 struct list_result {
-    int read_status;            // STATUS_OK, else the reader's failure: nothing was listed
-    int error_number;           // with a reader failure, the errno value that tells why
-    int walk_status;            // the walk's result: STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END
-    std::uint64_t findings;     // how many findings, listed or not
+    int read_status;        // STATUS_OK, else the reader's failure: nothing was listed
+    int error_number;       // with a reader failure, the errno value that tells why
+    int walk_status;        // the walk's result: STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END
+    std::uint64_t findings; // how many findings, listed or not
 };
 
 // Reads an image from `in` with tailswap's reader (which closes `in` unless

@@ -15,8 +15,8 @@ enum {
     HEADER_NOT_ADDRESS,
     HEADER_NO_LINE_2,
     HEADER_EMPTY,
-    LONG_LINE_1,        // its rest skipped as the address line, line 2 decoded
-    LONG_LINE_1_TWICE,  // longer than both skips, its rest decoded
+    LONG_LINE_1,       // its rest skipped as the address line, line 2 decoded
+    LONG_LINE_1_TWICE, // longer than both skips, its rest decoded
     LONG_LINE_2,
 };
 
@@ -120,7 +120,7 @@ void header(text_findings* f, const hex_text_report* r)
     }
     if (f->first_header_ended) {
         if (r->length == 0) {
-            if (r->offset != 0)   // else the text is empty, told already
+            if (r->offset != 0) // else the text is empty, told already
                 add(f, FINDING_HEADER, HEADER_NO_LINE_2, r->offset, -1);
         } else if (r->length < 2 || r->text[0] != '$' || r->text[1] != 'A') {
             finding* item = add(f, FINDING_HEADER, HEADER_NOT_ADDRESS, r->offset, -1);
@@ -257,11 +257,15 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
     switch (item->kind) {
     case FINDING_HEADER:
         if (item->variant == HEADER_NOT_STX)
-            std::snprintf(text, size, "line 1 is not the STX line (the STX character alone): the reader "
-                          "skips it unread, and %llu hex digit%s in it", n, plural(n));
+            std::snprintf(text, size,
+                          "line 1 is not the STX line (the STX character alone): the reader "
+                          "skips it unread, and %llu hex digit%s in it",
+                          n, plural(n));
         else if (item->variant == HEADER_NOT_ADDRESS)
-            std::snprintf(text, size, "line 2 does not begin \"$A\": the reader skips it unread as the "
-                          "address line, and %llu hex digit%s in it", n, plural(n));
+            std::snprintf(text, size,
+                          "line 2 does not begin \"$A\": the reader skips it unread as the "
+                          "address line, and %llu hex digit%s in it",
+                          n, plural(n));
         else if (item->variant == HEADER_NO_LINE_2)
             std::snprintf(text, size, "the text ends before line 2, the address line");
         else
@@ -269,18 +273,21 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
         break;
     case FINDING_LONG_HEADER:
         if (item->variant == LONG_LINE_1)
-            std::snprintf(text, size, "line 1 is longer than the 130 characters the reader skips: its rest "
+            std::snprintf(text, size,
+                          "line 1 is longer than the 130 characters the reader skips: its rest "
                           "is skipped as the address line, and this line is decoded as data");
         else if (item->variant == LONG_LINE_1_TWICE)
-            std::snprintf(text, size, "line 1 is longer than the 260 characters the reader skips for both "
+            std::snprintf(text, size,
+                          "line 1 is longer than the 260 characters the reader skips for both "
                           "header lines: the rest of it is decoded as data");
         else
-            std::snprintf(text, size, "line 2 is longer than the 130 characters the reader skips: the rest "
+            std::snprintf(text, size,
+                          "line 2 is longer than the 130 characters the reader skips: the rest "
                           "of it is decoded as data");
         break;
     case FINDING_LOWER_CASE:
-        std::snprintf(text, size, "\"%s\": the reader drops these, as a to f in lower case are not hex digits",
-                      place);
+        std::snprintf(text, size,
+                      "\"%s\": the reader drops these, as a to f in lower case are not hex digits", place);
         break;
     case FINDING_LONE_DIGIT:
         std::snprintf(text, size, "\"%s\": a digit without its pair, which the reader drops", place);
@@ -290,7 +297,8 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
                       place);
         break;
     case FINDING_AFTER_ETX:
-        std::snprintf(text, size, "%llu byte%s after the ETX, which the reader decodes as data", n, plural(n));
+        std::snprintf(text, size, "%llu byte%s after the ETX, which the reader decodes as data", n,
+                      plural(n));
         break;
     default: std::snprintf(text, size, "the text has no ETX: it may have been cut short"); break;
     }
@@ -298,7 +306,8 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
         text_place last = place_of_offset(&f->positions, item->last);
         std::size_t used = std::strlen(text);
         std::snprintf(text + used, size - used, "; %llu times, the last at %llu:%llu",
-                      static_cast<unsigned long long>(item->times), static_cast<unsigned long long>(last.line),
+                      static_cast<unsigned long long>(item->times),
+                      static_cast<unsigned long long>(last.line),
                       static_cast<unsigned long long>(last.column));
     }
 }

@@ -25,14 +25,14 @@ constexpr std::size_t PLACE_SHOWN = 24;
 
 struct finding {
     int kind;
-    int variant;               // which text of its kind
-    std::uint64_t offset;      // its first character
-    std::uint64_t end;         // past its place's last character
-    std::uint64_t last;        // the first character of its last occurrence
-    std::uint64_t times;       // occurrences, a long run of the same finding told once
-    std::uint64_t number;      // the hex digits skipped, the bytes after the ETX
+    int variant;          // which text of its kind
+    std::uint64_t offset; // its first character
+    std::uint64_t end;    // past its place's last character
+    std::uint64_t last;   // the first character of its last occurrence
+    std::uint64_t times;  // occurrences, a long run of the same finding told once
+    std::uint64_t number; // the hex digits skipped, the bytes after the ETX
     unsigned char place[PLACE_SHOWN];
-    std::size_t place_length;  // may exceed PLACE_SHOWN
+    std::size_t place_length; // may exceed PLACE_SHOWN
 };
 
 // At most this many findings are kept; the rest are counted.
@@ -45,10 +45,10 @@ struct text_findings {
     std::uint64_t not_kept;
     text_positions positions;
     int headers_seen;
-    int first_header_ended;     // the first skip ended at a line feed or the end of the text
-    int first_header_at_limit;  // the first skip ended at its limit, inside line 1
+    int first_header_ended;    // the first skip ended at a line feed or the end of the text
+    int first_header_at_limit; // the first skip ended at its limit, inside line 1
     int etx_seen;
-    std::size_t after_etx;      // index of the after-etx finding, or FINDINGS_KEPT
+    std::size_t after_etx; // index of the after-etx finding, or FINDINGS_KEPT
     int out_of_memory;
 };
 

@@ -27,7 +27,8 @@ int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, 
         const pair_run* last = &p->pairs[p->pair_runs - 1];
         const std::uint64_t period = before->repeats == 1 ? last->offset - before->offset : before->period;
         if (last->repeats == 1 && before->count == last->count && before->stride == last->stride &&
-            std::uint64_t{before->first_byte} + std::uint64_t{before->count} * before->repeats == last->first_byte &&
+            std::uint64_t{before->first_byte} + std::uint64_t{before->count} * before->repeats ==
+                last->first_byte &&
             last->offset == before->offset + before->repeats * period) {
             before->period = period;
             ++before->repeats;

@@ -10,18 +10,18 @@
 
 struct pair_run {
     std::uint32_t first_byte;
-    std::uint32_t count;      // bytes in one repeat
-    std::uint64_t offset;     // of the first byte's high digit
-    std::uint64_t stride;     // characters from one high digit to the next; 0 while count is 1
-    std::uint32_t repeats;    // the run again and again, `period` characters on
+    std::uint32_t count;   // bytes in one repeat
+    std::uint64_t offset;  // of the first byte's high digit
+    std::uint64_t stride;  // characters from one high digit to the next; 0 while count is 1
+    std::uint32_t repeats; // the run again and again, `period` characters on
     std::uint64_t period;
 };
 
 struct line_feed_run {
-    std::uint64_t offset;   // of the first line feed
-    std::uint64_t step;     // 0 while count is 1
+    std::uint64_t offset; // of the first line feed
+    std::uint64_t step;   // 0 while count is 1
     std::uint64_t count;
-    std::uint64_t before;   // line feeds in the runs before this one
+    std::uint64_t before; // line feeds in the runs before this one
 };
 
 struct text_positions {
@@ -35,8 +35,8 @@ struct text_positions {
 };
 
 struct text_place {
-    std::uint64_t line;     // from 1
-    std::uint64_t column;   // from 1, in characters
+    std::uint64_t line;   // from 1
+    std::uint64_t column; // from 1, in characters
 };
 
 // Records `count` bytes from `first_byte` read at offset, offset + stride...

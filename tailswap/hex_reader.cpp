@@ -29,7 +29,7 @@ struct block_input {
     unsigned char* data;         // READ_BLOCK bytes, on a cache line
     std::size_t length;
     std::size_t pos;
-    std::uint64_t origin;   // the offset in the text of data[0]
+    std::uint64_t origin; // the offset in the text of data[0]
     int ended;
     int failed;
 };
@@ -302,8 +302,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
         if (pair->held < 0) {
             std::size_t room = image->capacity - image->count;
             std::size_t triples = (length - i) / 3;
-            std::size_t done = decode_triples(text + i, triples < room ? triples : room,
-                                              image->data + image->count);
+            std::size_t done =
+                decode_triples(text + i, triples < room ? triples : room, image->data + image->count);
             std::size_t clean = 0;
             for (; clean < done; ++clean) {
                 unsigned char separator = text[i + 3 * clean + 2];
@@ -314,8 +314,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
                     break;
             }
             if (clean != 0) {
-                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count, static_cast<std::uint32_t>(clean),
-                     3);
+                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count,
+                     static_cast<std::uint32_t>(clean), 3);
                 image->count += static_cast<std::uint32_t>(clean);
                 i += 3 * clean;
                 if (image->count == image->capacity && !grow(image))
@@ -339,7 +339,7 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
         if (v < 0) {
             if (pair->held >= 0)
                 tell(observer, HEX_TEXT_DROPPED, pair->held_at, digit_character(pair->held), c, image->count);
-            pair->held = -1;   // a broken pair is dropped whole
+            pair->held = -1; // a broken pair is dropped whole
             if (c == '\n')
                 tell(observer, HEX_TEXT_LINE_END, at, c, 0, image->count);
             else if (c != ' ')
@@ -392,8 +392,8 @@ unsigned char* read_image(std::FILE* in, std::uint32_t* byte_count, int* status,
         return nullptr;
     }
 
-    skip_line(&input, observer);   // STX line
-    skip_line(&input, observer);   // address line
+    skip_line(&input, observer); // STX line
+    skip_line(&input, observer); // address line
 
     int high = -1;
     observed_pair pair{-1, 0};
@@ -404,8 +404,8 @@ unsigned char* read_image(std::FILE* in, std::uint32_t* byte_count, int* status,
         } while (grown && refill(&input));
     } else if (!input.failed) {
         do {
-            grown = decode_observed(input.data + input.pos, input.length - input.pos, input.origin + input.pos,
-                                    &pair, &image, observer);
+            grown = decode_observed(input.data + input.pos, input.length - input.pos,
+                                    input.origin + input.pos, &pair, &image, observer);
         } while (grown && refill(&input));
         if (grown && !input.failed) {
             const std::uint64_t end = input.origin + input.length;

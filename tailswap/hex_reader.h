@@ -24,17 +24,17 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
 // translation). Blanks (spaces) and the bytes taken are never told one by
 // one: runs of pairs come as one report.
 enum hex_text_event {
-    HEX_TEXT_HEADER,     // one skip of a header line, twice in all
-    HEX_TEXT_LINE_END,   // a line feed after the header
-    HEX_TEXT_PAIRS,      // bytes taken from pairs of digits
-    HEX_TEXT_SKIPPED,    // a character skipped that is neither a digit, a space nor a line feed
-    HEX_TEXT_DROPPED,    // a held digit dropped: the character after it is no digit
-    HEX_TEXT_END,        // the end of the text
+    HEX_TEXT_HEADER,   // one skip of a header line, twice in all
+    HEX_TEXT_LINE_END, // a line feed after the header
+    HEX_TEXT_PAIRS,    // bytes taken from pairs of digits
+    HEX_TEXT_SKIPPED,  // a character skipped that is neither a digit, a space nor a line feed
+    HEX_TEXT_DROPPED,  // a held digit dropped: the character after it is no digit
+    HEX_TEXT_END,      // the end of the text
 };
 
 struct hex_text_report {
     int event;
-    std::uint64_t offset;   // the first character concerned; for END, the text's length
+    std::uint64_t offset; // the first character concerned; for END, the text's length
     // SKIPPED and DROPPED: the character; DROPPED: `next` the character that
     // broke the pair, -1 at the end of the text.
     int character;

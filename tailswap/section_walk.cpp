@@ -96,7 +96,7 @@ int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t by
         section.count = count;
         if (count == 0)
             return walk_stop(observer, number, STATUS_OK, WALK_COUNT_WORD, section.offset, 4);
-        section.companion = read_word32(image, byte_count, &cursor, &status);   // unused by the walk
+        section.companion = read_word32(image, byte_count, &cursor, &status); // unused by the walk
         if (status != STATUS_OK)
             return walk_stop(observer, number, status, WALK_COMPANION_WORD, cursor, 4);
         std::uint32_t whole_span = count & ~std::uint32_t{3};

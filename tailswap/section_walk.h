@@ -34,12 +34,12 @@ constexpr int WALK_TAIL_WORD = 4;
 
 // A section the walk has passed whole.
 struct walk_section {
-    std::uint32_t number;        // from 1
-    std::uint32_t offset;        // of its count word
-    std::uint32_t count;         // the count word
-    std::uint32_t companion;     // the companion word
-    std::uint32_t whole_words;   // payload words passed whole: count / 4
-    std::uint32_t tail_length;   // payload bytes in the tail word: count mod 4
+    std::uint32_t number;      // from 1
+    std::uint32_t offset;      // of its count word
+    std::uint32_t count;       // the count word
+    std::uint32_t companion;   // the companion word
+    std::uint32_t whole_words; // payload words passed whole: count / 4
+    std::uint32_t tail_length; // payload bytes in the tail word: count mod 4
     // With a tail: where its tail word starts, and how many of its four
     // bytes lie inside the data (4: the word "-le" reverses).
     std::uint32_t tail_offset;
@@ -48,9 +48,9 @@ struct walk_section {
 
 // Where and why the walk ended.
 struct walk_end {
-    int status;               // the walk's result
-    int item;                 // the item due: the terminating count word after STATUS_OK
-    std::uint32_t section;    // the section in hand, from 1; 0 for the lead word
+    int status;            // the walk's result
+    int item;              // the item due: the terminating count word after STATUS_OK
+    std::uint32_t section; // the section in hand, from 1; 0 for the lead word
     // Where that item starts, which lies past the data after a cut-short
     // tail word, and its size in bytes (for payload, the bytes of its whole
     // words, after which at least one more byte must follow).

@@ -14,6 +14,6 @@ const char* status_message(int status)
     case ERR_END_OF_DATA_32: return "Data format error: End of data on 32 bit value read";
     case ERR_WRITE_OUTPUT: return "File error: failed to write output";
     case ERR_READ_INPUT: return "File error: failed to read input";
-    default: return "Unspecified error";   // ERR_PAST_END too
+    default: return "Unspecified error"; // ERR_PAST_END too
     }
 }

@@ -19,8 +19,8 @@ bool fail(parser* p, const std::string& why)
 
 void blanks(parser* p)
 {
-    while (p->at < p->s.size() && (p->s[p->at] == ' ' || p->s[p->at] == '\t' || p->s[p->at] == '\n' ||
-                                   p->s[p->at] == '\r'))
+    while (p->at < p->s.size() &&
+           (p->s[p->at] == ' ' || p->s[p->at] == '\t' || p->s[p->at] == '\n' || p->s[p->at] == '\r'))
         ++p->at;
 }
 
@@ -58,7 +58,10 @@ bool hex4(parser* p, unsigned long* value)
     *value = 0;
     for (int k = 0; k < 4; ++k) {
         char c = p->s[p->at++];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0)
             return fail(p, "bad \\u escape");
         *value = *value * 16 + static_cast<unsigned long>(d);
@@ -111,7 +114,7 @@ bool string_value(parser* p, std::string* out)
                 p->at = back;
             }
             if (u >= 0xDC80 && u <= 0xDCFF)
-                *out += static_cast<char>(u - 0xDC00);   // an undecodable byte
+                *out += static_cast<char>(u - 0xDC00); // an undecodable byte
             else
                 put_utf8(out, u);
             break;

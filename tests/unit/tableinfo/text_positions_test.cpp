@@ -40,17 +40,20 @@ const std::vector<layout_case>& layout_cases()
         {"one_full_line", hex_layout(bytes_of(24))},
         {"packed_pairs", HEADER + "00112233445566778899AABBCCDDEEFF\n0011\n\n2233" + "\n\x03"},
         {"uneven_blanks", HEADER + " 00  11 22\t33\n\n   44 55  66\r\n77 88 99 AA BB CC\n\x03"},
-        {"broken_pairs_and_strays", HEADER + "0 11 2 33G44 ab 55 6\n77x88 9\n\x03" "AA BB"},
+        {"broken_pairs_and_strays", HEADER + "0 11 2 33G44 ab 55 6\n77x88 9\n\x03"
+                                             "AA BB"},
         {"long_header", std::string(200, 'x') + "\n$A000000\n11 22 33 44\n55 66\n"},
-        {"lines_of_16_then_24", HEADER + [] {
-             std::string t;
-             for (int line = 0; line < 6; ++line) {
-                 int n = line < 3 ? 16 : 24;
-                 for (int k = 0; k < n; ++k)
-                     t += k + 1 == n ? "5A\n" : "5A ";
-             }
-             return t;
-         }() + "\x03"},
+        {"lines_of_16_then_24", HEADER +
+                                    [] {
+                                        std::string t;
+                                        for (int line = 0; line < 6; ++line) {
+                                            int n = line < 3 ? 16 : 24;
+                                            for (int k = 0; k < n; ++k)
+                                                t += k + 1 == n ? "5A\n" : "5A ";
+                                        }
+                                        return t;
+                                    }() +
+                                    "\x03"},
     };
     return cases;
 }

@@ -73,7 +73,7 @@ std::string observed_differences(const std::string& text)
     if (data != plain.data)
         return "other bytes than the plain read";
 
-    std::vector<int> told(text.size(), 0);   // 1 a byte's digit, 2 told otherwise
+    std::vector<int> told(text.size(), 0); // 1 a byte's digit, 2 told otherwise
     std::uint32_t next_byte = 0;
     std::size_t header_end = 0;
     int headers = 0;
@@ -108,9 +108,10 @@ std::string observed_differences(const std::string& text)
             if (r.offset >= text.size() || told[r.offset] != 0)
                 return "a character told twice or out of the text";
             const char c = text[r.offset];
-            if (r.event == HEX_TEXT_LINE_END ? c != '\n'
-                : r.event == HEX_TEXT_SKIPPED ? (c == '\n' || c == ' ' || is_hex_digit(c) || r.character != static_cast<unsigned char>(c))
-                                                : (!is_hex_digit(c) || r.character != c))
+            if (r.event == HEX_TEXT_LINE_END  ? c != '\n'
+                : r.event == HEX_TEXT_SKIPPED ? (c == '\n' || c == ' ' || is_hex_digit(c) ||
+                                                 r.character != static_cast<unsigned char>(c))
+                                              : (!is_hex_digit(c) || r.character != c))
                 return "offset " + std::to_string(r.offset) + " told as another kind";
             told[r.offset] = 2;
             break;
@@ -354,7 +355,8 @@ TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
             bytes expected = state_machine(text.substr(HEADER.size()));
             EXPECT_EQ(expected.back() == 0xA5, pair_at + 2 <= length);
             EXPECT_EQ(r.data, expected) << "pair at " << pair_at << ", " << length << " characters";
-            EXPECT_EQ(observed_differences(text), "") << "pair at " << pair_at << ", " << length << " characters";
+            EXPECT_EQ(observed_differences(text), "")
+                << "pair at " << pair_at << ", " << length << " characters";
         }
     }
 }
