@@ -79,18 +79,30 @@ bool digit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// Reads the text with tableinfo's observer into *findings; returns the
+// byte count, or -1 when the read fails.
+long long read_observed(const std::string& text, text_findings* findings)
+{
+    *findings = text_findings{};
+    const hex_text_observer observer = findings_observer(findings);
+    std::uint32_t count = 0;
+    int status = -5;
+    unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
+    if (block == nullptr)
+        return -1;
+    std::free(block);
+    return count;
+}
+
 class text_positions_table : public ::testing::TestWithParam<layout_case> {};
 
 TEST_P(text_positions_table, every_byte_and_line_where_the_text_has_it)
 {
     const std::string& text = GetParam().text;
-    text_findings findings{};
-    const hex_text_observer observer = findings_observer(&findings);
-    std::uint32_t count = 0;
-    int status = -5;
-    unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
-    ASSERT_NE(block, nullptr);
-    std::free(block);
+    text_findings findings;
+    const long long read = read_observed(text, &findings);
+    ASSERT_GE(read, 0);
+    const std::uint32_t count = static_cast<std::uint32_t>(read);
 
     // The high digit of each pair the reader takes, by the state machine.
     std::vector<std::size_t> high_digits;
@@ -142,13 +154,8 @@ TEST(text_positions, writer_layout_in_one_run)
 {
     for (const std::string& text :
          {hex_layout(bytes_of(5000)), replace_all(hex_layout(bytes_of(5000)), "\n", "\r\n")}) {
-        text_findings findings{};
-        const hex_text_observer observer = findings_observer(&findings);
-        std::uint32_t count = 0;
-        int status = -5;
-        unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
-        ASSERT_NE(block, nullptr);
-        std::free(block);
+        text_findings findings;
+        ASSERT_GE(read_observed(text, &findings), 0);
         EXPECT_LE(findings.positions.pair_runs, 2u);
         EXPECT_LE(findings.positions.feed_runs, 3u);
         EXPECT_EQ(findings.count, 0u);
