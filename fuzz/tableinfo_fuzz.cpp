@@ -6,7 +6,8 @@
 // the very message tailswap printed; the rows name exactly the tail words
 // that "-le" reverses, by the table model; and there is no finding exactly
 // when the text is in the writer's layout up to blanks and line ends, by a
-// model of that layout here.
+// model of that layout here; and the --json object of the same input is
+// valid JSON that says the same.
 
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "../tailswap/image_types.h"
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
+#include "../tests/kit/json_value.h"
 #include "../tests/kit/table_model.h"
 #include "fuzz_check.h"
 
@@ -137,6 +139,21 @@ bool is_finding_line(const std::string& line)
            used > 0 && row >= 1 && column >= 1;
 }
 
+// The listing of the file, as text or as JSON; *verdict is its exit status.
+std::string list_to_memory(const std::string& path, int json, list_result* result, int* verdict)
+{
+    char* text = nullptr;
+    std::size_t text_size = 0;
+    std::FILE* out = open_memstream(&text, &text_size);
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    fuzz_check(out != nullptr && in != nullptr, "streams open");
+    *verdict = list_stream(in, out, nullptr, 0, json, result);
+    std::fclose(out);
+    const std::string listing(text, text_size);
+    std::free(text);
+    return listing;
+}
+
 // The bytes as tailswap's reader gives them.
 std::vector<unsigned char> read_image(const std::string& path)
 {
@@ -161,16 +178,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string err;
     const int tailswap_status = run_tailswap(input, &err);
 
-    char* text = nullptr;
-    std::size_t text_size = 0;
-    std::FILE* out = open_memstream(&text, &text_size);
-    std::FILE* in = std::fopen(input.c_str(), "r");
-    fuzz_check(out != nullptr && in != nullptr, "streams open");
     list_result result;
-    const int verdict = list_stream(in, out, nullptr, 0, 0, &result);
-    std::fclose(out);
-    const std::string listing(text, text_size);
-    std::free(text);
+    int verdict = -1;
+    const std::string listing = list_to_memory(input, 0, &result, &verdict);
+    list_result json_result;
+    int json_verdict = -1;
+    const std::string json = list_to_memory(input, 1, &json_result, &json_verdict);
+    fuzz_check(json_verdict == verdict, "the same exit status with --json");
+    json_value object;
+    std::string json_error;
+    fuzz_check(parse_json(json, &object, &json_error), "the --json object is valid JSON");
+    fuzz_check((object["broken"].kind == json_value::NUL) == (tailswap_status == 0),
+               "broken is null exactly when tailswap succeeds");
+    fuzz_check(object["findings"].items.size() + object["findings_not_listed"].whole() == result.findings,
+               "the JSON holds every finding");
+    if (tailswap_status != 0)
+        fuzz_check("tailswap: " + object["broken"]["tailswap_message"].text + "\n" == err,
+                   "tailswap_message is the message tailswap printed");
 
     fuzz_check(result.read_status == STATUS_OK, "the text reads");
     const int status = result.walk_status;
