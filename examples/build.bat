@@ -23,8 +23,9 @@ if %ERRORLEVEL% NEQ 0 goto failed
 splicer "%SOURCES%bootloader.srec" "%SOURCES%application.srec" "%OUT%\flash.srec"
 if %ERRORLEVEL% NEQ 0 goto failed
 
-rem tableinfo exits 1 on a broken table; tailswap -le writes a new file, as
-rem it refuses to write over its input.
+rem tableinfo exits 1 on a broken table and on text that tailswap reads
+rem other than it looks; tailswap -le writes a new file, as it refuses to
+rem write over its input.
 tableinfo "%SOURCES%boot.hex"
 if %ERRORLEVEL% NEQ 0 goto failed
 tailswap -le "%SOURCES%boot.hex" "%OUT%\boot-le.hex"
