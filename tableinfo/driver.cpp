@@ -54,7 +54,8 @@ int tableinfo_main(int argc, char** argv)
     int listed = 0;
     if (argc < 2)
         failed = list_input(nullptr, 0, &listed) != STATUS_OK;
-    for (int i = 1; i < argc; ++i)
+    // Standard output that failed lists no more inputs.
+    for (int i = 1; i < argc && !std::ferror(stdout); ++i)
         failed |= list_input(argv[i], argc > 2, &listed) != STATUS_OK;
     if (close_output(stdout) != 0) {
         report_failure("standard output", ERR_WRITE_OUTPUT);

@@ -99,6 +99,10 @@ void print_end(listing* l, const walk_report* r)
 void observe(void* context, const walk_report* report)
 {
     listing* l = static_cast<listing*>(context);
+    // After a failed write nothing more is written: what reached the output
+    // stays a prefix of the listing, and a full device costs no formatting.
+    if (std::ferror(l->out))
+        return;
     if (report->stopped)
         print_end(l, report);
     else
