@@ -33,6 +33,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set_tests_properties(wine_prefix PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_SETUP wine)
   add_test(NAME wine_server_stop COMMAND sh -c "wineserver -k || true")
   set_tests_properties(wine_server_stop PROPERTIES ENVIRONMENT "${WINE_ENV}" FIXTURES_CLEANUP wine)
-  set_tests_properties(tailswap_e2e splicer_e2e tableinfo_e2e tailswap_unit PROPERTIES
+  # Closed standard streams in the Windows form: the programs started
+  # without standard handles (a Unix descriptor closed in front of Wine is
+  # taken by Wine's own files before the program starts).
+  add_executable(standard_handles_test standard_handles_test.cpp)
+  target_link_libraries(standard_handles_test PRIVATE test_kit GTest::gtest)
+  add_test(NAME standard_handles
+    COMMAND standard_handles_test $<TARGET_FILE:splicer> $<TARGET_FILE:tailswap> $<TARGET_FILE:tableinfo>)
+  set_tests_properties(tailswap_e2e splicer_e2e tableinfo_e2e tailswap_unit standard_handles PROPERTIES
     ENVIRONMENT "${WINE_ENV}" FIXTURES_REQUIRED wine)
 endif()

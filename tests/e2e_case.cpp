@@ -35,6 +35,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    if (win && !c.closed.empty())
+        GTEST_SKIP() << "Wine's own start-up takes a closed Unix descriptor before the program starts; "
+                        "the Windows form, a missing standard handle, is the standard_handles test";
     const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
                             c.err.find("%P") != std::string::npos;
     if (name_shown && !target.names_program)
