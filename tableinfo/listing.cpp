@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "../common/stream_print.h"
 #include "../tailswap/driver.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
@@ -34,7 +35,7 @@ void tail_text(const unsigned char* word, std::uint32_t in_data, int reversed, c
 void print_row(listing* l, const walk_report* r)
 {
     if (l->rows++ == 0)
-        std::fprintf(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail",
+        print_to(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail",
                      "stored", "as -le");
     char number[12], offset[12], count[12], companion[12], words[12], tail[12];
     char stored[12] = "-";
@@ -51,7 +52,7 @@ void print_row(listing* l, const walk_report* r)
         tail_text(word, r->tail_in_data, 0, stored);
         tail_text(word, r->tail_in_data, r->tail_in_data == 4, little);
     }
-    std::fprintf(l->out, ROW_FORMAT, number, offset, count, companion, words, tail, stored, little);
+    print_to(l->out, ROW_FORMAT, number, offset, count, companion, words, tail, stored, little);
 }
 
 const char* plural(std::uint32_t n)
@@ -64,7 +65,7 @@ void print_end(listing* l, const walk_report* r)
     const unsigned long at = r->at;
     if (r->status == STATUS_OK) {
         std::uint32_t after = l->byte_count - r->at - r->size;
-        std::fprintf(l->out, "end: count word 0 at byte %lu, %lu byte%s after it\n", at,
+        print_to(l->out, "end: count word 0 at byte %lu, %lu byte%s after it\n", at,
                      static_cast<unsigned long>(after), plural(after));
         return;
     }
@@ -92,7 +93,7 @@ void print_end(listing* l, const walk_report* r)
     } else {
         std::snprintf(left, sizeof left, "the data ends at byte %lu", static_cast<unsigned long>(l->byte_count));
     }
-    std::fprintf(l->out, "broken: %s at byte %lu: expected %s, %s; tailswap: %s\n", where, at, what, left,
+    print_to(l->out, "broken: %s at byte %lu: expected %s, %s; tailswap: %s\n", where, at, what, left,
                  status_message(r->status));
 }
 
@@ -119,15 +120,15 @@ int is_printable(unsigned char c)
 
 int print_listing(std::FILE* out, unsigned char* image, std::uint32_t byte_count)
 {
-    std::fprintf(out, "image: %lu byte%s", static_cast<unsigned long>(byte_count), plural(byte_count));
+    print_to(out, "image: %lu byte%s", static_cast<unsigned long>(byte_count), plural(byte_count));
     std::uint32_t cursor = 0;
     int status = STATUS_OK;
     std::uint32_t lead = read_word32(image, byte_count, &cursor, &status);
     if (status == STATUS_OK) {
-        std::fprintf(out, ", lead word %08lX", static_cast<unsigned long>(lead));
+        print_to(out, ", lead word %08lX", static_cast<unsigned long>(lead));
         if (is_printable(image[0]) && is_printable(image[1]) && is_printable(image[2]) &&
             is_printable(image[3]))
-            std::fprintf(out, " \"%c%c%c%c\"", image[0], image[1], image[2], image[3]);
+            print_to(out, " \"%c%c%c%c\"", image[0], image[1], image[2], image[3]);
     }
     std::fputc('\n', out);
 
@@ -149,7 +150,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* heading)
     if (image == nullptr)
         return status;
     if (heading != nullptr)
-        std::fprintf(out, "%s\n", heading);
+        print_to(out, "%s\n", heading);
     status = print_listing(out, image, byte_count);
     std::free(image);
     return status;
