@@ -38,6 +38,12 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     if (win && !c.closed.empty())
         GTEST_SKIP() << "Wine's own start-up takes a closed Unix descriptor before the program starts; "
                         "the Windows form, a missing standard handle, is the standard_handles test";
+    // Under a launcher a stack limit binds the launcher; qemu-user writes
+    // for the program, so the file-size limit is the program's still.
+    if (win && c.file_size_limit != 0)
+        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
+    if (!target.launcher.empty() && (c.stack_limit != 0 || c.address_space_limit != 0))
+        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
     const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
                             c.err.find("%P") != std::string::npos;
     if (name_shown && !target.names_program)

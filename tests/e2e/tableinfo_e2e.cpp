@@ -149,6 +149,12 @@ const std::vector<e2e_case>& cases()
         {.name = "program_name_as_typed", .args = {"missing.hex"}, .status = 255,
          .err = "/opt/bin/tableinfo: missing.hex" + OPEN_IN, .argv0 = "/opt/bin/tableinfo",
          .err_win = "%P: missing.hex" + with_crlf(OPEN_IN), .argv0_win = "%D\\tableinfo"},
+        // A listing written past the file-size limit (ulimit -f) is a failed
+        // write, reported as one, not an end by SIGXFSZ; standard output
+        // holds what fitted.
+        {.name = "file_size_limit", .args = {"boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 255,
+         .out = BOOT_LISTING.substr(0, 100), .err = "%P: standard output: File error: failed to write output\n",
+         .file_size_limit = 100},
     };
     return table;
 }
@@ -210,20 +216,6 @@ TEST_P(tableinfo_failed_write, run)
 }
 
 INSTANTIATE_TABLE_TESTS(tableinfo_failed_write, failed_write_cases());
-
-// A listing written past the file-size limit (ulimit -f) is a failed write,
-// reported as one, not an end by SIGXFSZ; standard output holds what fitted.
-TEST(tableinfo_file_size_limit, write_past_the_limit_is_a_write_error)
-{
-    if (program_under_test().windows)
-        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    constexpr unsigned long long limit = 100;
-    run_case(program_under_test(),
-             {.name = "file_size_limit", .args = {"boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 255,
-              .out = BOOT_LISTING.substr(0, limit),
-              .err = "%P: standard output: File error: failed to write output\n", .file_size_limit = limit},
-             "tableinfo");
-}
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which boot.hex is listed: 384 KiB less leaves
