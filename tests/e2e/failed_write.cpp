@@ -18,9 +18,13 @@ e2e_target with_failed_write(const e2e_target& target, int write_number)
 {
     e2e_target started = target;
     // bash's exec -a passes the name on; bash itself writes nothing.
+    // LeakSanitizer cannot run under ptrace: a sanitized build checks for
+    // leaks in the other cases.
     started.launcher = {"strace", "-o", "/dev/null", "-e",
-                        "inject=write:error=EIO:when=" + std::to_string(write_number),
-                        "--", "bash", "-c", "exec -a \"$0\" \"$@\"", "%P"};
+                        "inject=write:error=EIO:when=" + std::to_string(write_number), "--", "bash", "-c",
+                        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+                        "exec -a \"$0\" \"$@\"",
+                        "%P"};
     started.names_program = true;
     return started;
 }
