@@ -6,9 +6,11 @@
 
 std::string failed_write_skip_reason(const e2e_target& target)
 {
-    // A launcher's own writes would be counted among the program's.
-    if (target.windows || !target.launcher.empty())
-        return "strace would count the launcher's writes too";
+    // Wine's requests to its server are writes of the same process: they
+    // would be counted among the program's. qemu-user makes the program's
+    // writes and none of its own.
+    if (target.windows)
+        return "Wine's requests to its server are writes of the program's process too";
     if (std::system("strace -o /dev/null -e inject=write:error=EIO:when=1 true >/dev/null 2>&1") != 0)
         return "strace cannot trace a program here (not installed, or ptrace not permitted)";
     return "";
@@ -17,15 +19,21 @@ std::string failed_write_skip_reason(const e2e_target& target)
 e2e_target with_failed_write(const e2e_target& target, int write_number)
 {
     e2e_target started = target;
-    // bash's exec -a passes the name on; bash itself writes nothing.
-    // LeakSanitizer cannot run under ptrace: a sanitized build checks for
-    // leaks in the other cases.
     started.launcher = {"strace", "-o", "/dev/null", "-e",
-                        "inject=write:error=EIO:when=" + std::to_string(write_number), "--", "bash", "-c",
-                        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
-                        "exec -a \"$0\" \"$@\"",
-                        "%P"};
-    started.names_program = true;
+                        "inject=write:error=EIO:when=" + std::to_string(write_number), "--"};
+    if (target.launcher.empty()) {
+        // bash's exec -a passes the name on; bash itself writes nothing.
+        // LeakSanitizer cannot run under ptrace: a sanitized build checks
+        // for leaks in the other cases.
+        started.launcher.insert(started.launcher.end(),
+                                {"bash", "-c",
+                                 "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+                                 "exec -a \"$0\" \"$@\"",
+                                 "%P"});
+        started.names_program = true;
+    } else {
+        started.launcher.insert(started.launcher.end(), target.launcher.begin(), target.launcher.end());
+    }
     return started;
 }
 
