@@ -19,8 +19,9 @@ std::string failed_write_skip_reason(const e2e_target& target)
 e2e_target with_failed_write(const e2e_target& target, int write_number)
 {
     e2e_target started = target;
-    started.launcher = {"strace", "-o", "/dev/null", "-e",
-                        "inject=write:error=EIO:when=" + std::to_string(write_number), "--"};
+    started.launcher = {
+        "strace", "-o", "/dev/null", "-e", "inject=write:error=EIO:when=" + std::to_string(write_number),
+        "--"};
     if (target.launcher.empty()) {
         // bash's exec -a passes the name on; bash itself writes nothing.
         // LeakSanitizer cannot run under ptrace: a sanitized build checks

@@ -31,13 +31,13 @@ struct named_bytes {
 
 struct handles_case {
     std::string name;
-    int program;            // 0 splicer, 1 tailswap, 2 tableinfo
-    std::string words;      // the command line after the program name
-    std::string missing;    // the standard handles it starts without: "1", "012"
+    int program;         // 0 splicer, 1 tailswap, 2 tableinfo
+    std::string words;   // the command line after the program name
+    std::string missing; // the standard handles it starts without: "1", "012"
     std::vector<named_bytes> given;
     DWORD status;
     std::vector<named_bytes> expect;
-    std::string err;        // standard error, when it is there
+    std::string err; // standard error, when it is there
 };
 
 const char* const PROGRAM_NAMES[] = {"splicer", "tailswap", "tableinfo"};
@@ -86,22 +86,58 @@ const std::string JOINED = A_COPIED + "S3090000100005060708C0\r\nS70500000000FA\
 // A section of 4 bytes whose payload word ends the data: the walk fails.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string BOOT = "\x02\n$A000000\n42 4F 4F 54 00 00 00 00 \n\x03";
-constexpr DWORD FAILED = 0xFFFFFFFF;   // exit status -1
+constexpr DWORD FAILED = 0xFFFFFFFF; // exit status -1
 
 const std::vector<handles_case>& cases()
 {
     static const std::vector<handles_case> table = {
-        {"splicer_no_output_handle_missing_input", 0, "a.s missing.s out.s", "1", {{"a.s", A}}, FAILED,
-         {{"out.s", A_COPIED}}, ""},
-        {"splicer_no_handles_missing_input", 0, "a.s missing.s out.s", "012", {{"a.s", A}}, FAILED,
-         {{"out.s", A_COPIED}}, ""},
-        {"splicer_no_handles_join", 0, "a.s b.s out.s", "012", {{"a.s", A}, {"b.s", B}}, 0,
-         {{"out.s", JOINED}}, ""},
-        {"tailswap_no_output_or_error_handle", 1, "-le in.hex out.hex", "12", {{"in.hex", PAST_END}}, FAILED,
-         {{"out.hex", ""}}, ""},
-        {"tailswap_no_input_or_error_handle", 1, "-le in.hex out.hex", "02", {{"in.hex", PAST_END}}, FAILED,
-         {{"out.hex", ""}}, ""},
-        {"tableinfo_no_output_handle", 2, "boot.hex", "1", {{"boot.hex", BOOT}}, FAILED, {{"boot.hex", BOOT}},
+        {"splicer_no_output_handle_missing_input",
+         0,
+         "a.s missing.s out.s",
+         "1",
+         {{"a.s", A}},
+         FAILED,
+         {{"out.s", A_COPIED}},
+         ""},
+        {"splicer_no_handles_missing_input",
+         0,
+         "a.s missing.s out.s",
+         "012",
+         {{"a.s", A}},
+         FAILED,
+         {{"out.s", A_COPIED}},
+         ""},
+        {"splicer_no_handles_join",
+         0,
+         "a.s b.s out.s",
+         "012",
+         {{"a.s", A}, {"b.s", B}},
+         0,
+         {{"out.s", JOINED}},
+         ""},
+        {"tailswap_no_output_or_error_handle",
+         1,
+         "-le in.hex out.hex",
+         "12",
+         {{"in.hex", PAST_END}},
+         FAILED,
+         {{"out.hex", ""}},
+         ""},
+        {"tailswap_no_input_or_error_handle",
+         1,
+         "-le in.hex out.hex",
+         "02",
+         {{"in.hex", PAST_END}},
+         FAILED,
+         {{"out.hex", ""}},
+         ""},
+        {"tableinfo_no_output_handle",
+         2,
+         "boot.hex",
+         "1",
+         {{"boot.hex", BOOT}},
+         FAILED,
+         {{"boot.hex", BOOT}},
          "tableinfo: standard output: File error: failed to write output\r\n"},
     };
     return table;
