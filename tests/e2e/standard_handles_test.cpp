@@ -136,9 +136,11 @@ const std::vector<handles_case>& cases()
          "boot.hex",
          "1",
          {{"boot.hex", BOOT}},
-         FAILED,
+         2,
          {{"boot.hex", BOOT}},
-         "tableinfo: standard output: File error: failed to write output\r\n"},
+         // The runtime's failed write leaves errno unset: the reason is the
+         // general one.
+         "tableinfo: standard output: Input/output error\r\n"},
     };
     return table;
 }
