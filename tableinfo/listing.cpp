@@ -147,6 +147,6 @@ int list_stream(std::FILE* in, std::FILE* out, const char* heading)
     if (heading != nullptr)
         std::fprintf(out, "%s\n", heading);
     status = print_listing(out, image, byte_count);
-    std::free(image);
+    release_image_block(image);
     return status;
 }

@@ -33,7 +33,7 @@ read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMA
     read_outcome outcome{status, {}, block != nullptr};
     if (block != nullptr)
         outcome.data.assign(block, block + count);
-    std::free(block);
+    release_image_block(block);
     return outcome;
 }
 

@@ -128,7 +128,7 @@ TEST(writer_layout, reads_back_to_the_same_bytes)
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(status, STATUS_OK);
         EXPECT_EQ(bytes(block, block + count), image) << n;
-        std::free(block);
+        release_image_block(block);
         std::remove(path.c_str());
     }
 }
