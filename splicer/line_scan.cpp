@@ -33,8 +33,10 @@ std::size_t next_s7_candidate(const char* block, std::size_t from, std::size_t n
 {
 #if defined(__SSE2__)
     // A line end with a '7' two bytes on, 32 bytes at a time, and only
-    // those looked at again: one memchr per line of some 77 bytes cost
-    // splicer about a tenth of its run on S-record files.
+    // those looked at again. One memchr per line of some 77 bytes cost
+    // splicer a tenth of its run on 4 files of 80 MB (1.12 times cat, 1.02
+    // with this), mostly in mispredicted branches: 190,000 against 4,500
+    // on 4 files of 8 MB (callgrind's branch model).
     const __m128i line_end = _mm_set1_epi8('\n');
     const __m128i seven = _mm_set1_epi8('7');
     for (; n - from >= 34; from += 32) {

@@ -185,10 +185,11 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
 }
 
 // Thirty-two triples at a time, as two groups of sixteen, one in each half
-// of the vectors, with the SSSE3 code's tables: on processors with AVX2,
-// where it takes the reader's decoding from about 12 % of a run of
-// `tailswap -le` to about half that. Returns the count stored, a multiple
-// of 32.
+// of the vectors, with the SSSE3 code's tables: on processors with AVX2.
+// Measured on a 16 MiB image: 35 million instructions where the SSSE3 code
+// takes 83 million (callgrind), in a run of `tailswap -le` that spends
+// nine tenths of its time in the kernel. Returns the count stored, a
+// multiple of 32.
 __attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned char* text,
                                                                    std::size_t most,
                                                                    unsigned char* out)
