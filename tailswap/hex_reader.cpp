@@ -258,6 +258,8 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
         n += more;
         text += 3 * more;
     }
+#else
+    (void)vector_path;
 #endif
     // A group with a piece of other shape is stored too but not counted;
     // the loop after this one decodes it again and stops at that piece.

@@ -16,7 +16,6 @@ namespace {
 struct block_header {
     unsigned char* base;         // malloc's block, or the start of the reserved range
     std::size_t reserved;        // the reserved range's length; 0 for a heap block
-    std::size_t committed;       // bytes from the block's start that may be written
     std::uint64_t max_capacity;
 };
 
@@ -38,7 +37,7 @@ unsigned char* allocate_heap(std::uint64_t capacity, std::uint64_t max_capacity)
     if (base == nullptr)
         return nullptr;
     unsigned char* block = base + HEAP_OFFSET;
-    *header_of(block) = {base, 0, static_cast<std::size_t>(capacity), max_capacity};
+    *header_of(block) = {base, 0, max_capacity};
     return block;
 }
 
@@ -53,7 +52,6 @@ int grow_heap(unsigned char** block, std::uint64_t capacity)
         return 0;
     *block = base + HEAP_OFFSET;
     header_of(*block)->base = base;
-    header_of(*block)->committed = static_cast<std::size_t>(capacity);
     return 1;
 }
 
@@ -70,42 +68,28 @@ std::uint64_t round_up(std::uint64_t n, std::uint64_t unit)
     return (n + unit - 1) / unit * unit;
 }
 
-// Huge pages back only whole aligned huge pages of a writable range, so the
-// block starts on one and its writable part always ends on one: with a
-// range that ended at the capacity, the huge page that straddles its end
-// would be filled with small pages.
-int commit(unsigned char* block, std::uint64_t capacity)
+std::size_t page_size()
 {
-    block_header* header = header_of(block);
-    std::uint64_t wanted = round_up(capacity, HUGE_PAGE);
-    if (wanted <= header->committed)
-        return 1;
-    if (mprotect(block + header->committed, static_cast<std::size_t>(wanted - header->committed),
-                 PROT_READ | PROT_WRITE) != 0)
-        return 0;
-    header->committed = static_cast<std::size_t>(wanted);
-    return 1;
+    long size = sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
-// The whole range for max_capacity at once, without memory behind it: the
-// block grows in place and never has to be copied or remapped, which would
-// break its huge pages up. The header takes a small page of its own just
-// before the block.
-unsigned char* reserve(std::uint64_t capacity, std::uint64_t max_capacity)
+// A range of address space for a block of `span` bytes (a multiple of
+// HUGE_PAGE) that starts on a huge page, with a small page of its own just
+// before the block for the header, mapped with `protection`; nullptr when
+// there is no such range. Only pages written are ever given memory. The
+// whole range is one mapping, asked for huge pages, so that mremap can move
+// it whole.
+unsigned char* reserve(std::uint64_t span, int protection)
 {
-    long page_size = sysconf(_SC_PAGESIZE);
-    if (page_size <= 0)
-        return nullptr;
-    const std::uint64_t page = static_cast<std::uint64_t>(page_size);
-    const std::uint64_t span = round_up(max_capacity, HUGE_PAGE);
+    const std::uint64_t page = page_size();
     const std::uint64_t length = page + HUGE_PAGE + span;
-    if (length > SIZE_MAX)
+    if (page == 0 || length > SIZE_MAX)
         return nullptr;
-    // Not MAP_NORESERVE: the kernel then checks each growth against the
+    // Not MAP_NORESERVE: the kernel then checks the range against the
     // memory there is, as it checks realloc, and a growth it refuses is a
     // message instead of a run ended by the out-of-memory killer.
-    void* range = mmap(nullptr, static_cast<std::size_t>(length), PROT_NONE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* range = mmap(nullptr, static_cast<std::size_t>(length), protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (range == MAP_FAILED)
         return nullptr;
     auto* start = static_cast<unsigned char*>(range);
@@ -118,18 +102,64 @@ unsigned char* reserve(std::uint64_t capacity, std::uint64_t max_capacity)
         munmap(start, static_cast<std::size_t>(head - start));
     if (end != start + length)
         munmap(end, static_cast<std::size_t>(start + length - end));
-    if (mprotect(head, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE) != 0) {
-        munmap(head, static_cast<std::size_t>(page + span));
-        return nullptr;
-    }
     // Advice only: without it the block works the same, with small pages.
-    madvise(block, static_cast<std::size_t>(span), MADV_HUGEPAGE);
-    *header_of(block) = {head, static_cast<std::size_t>(page + span), 0, max_capacity};
-    if (!commit(block, capacity)) {
-        munmap(head, static_cast<std::size_t>(page + span));
-        return nullptr;
-    }
+    madvise(head, static_cast<std::size_t>(page + span), MADV_HUGEPAGE);
     return block;
+}
+
+// The range a block of `capacity` bytes gets: twice the capacity, so that
+// it grows in place through the next doubling, as much as realloc's
+// doubling asks for; never more than its ceiling needs. Not the ceiling's
+// whole range at once: an emulator such as qemu-user keeps a record of
+// every page of every range it is asked for (some 25 MiB for 4 GiB) and
+// never gives it back.
+std::uint64_t span_for(std::uint64_t capacity, std::uint64_t max_capacity)
+{
+    std::uint64_t most = round_up(max_capacity, HUGE_PAGE);
+    std::uint64_t span = round_up(2 * capacity, HUGE_PAGE);
+    return span < most ? span : most;
+}
+
+unsigned char* allocate_reserved(std::uint64_t capacity, std::uint64_t max_capacity)
+{
+    const std::uint64_t span = span_for(capacity, max_capacity);
+    unsigned char* block = reserve(span, PROT_READ | PROT_WRITE);
+    if (block == nullptr)
+        return nullptr;
+    const std::size_t page = page_size();
+    *header_of(block) = {block - page, static_cast<std::size_t>(page + span), max_capacity};
+    return block;
+}
+
+// A block that outgrows its range moves to a larger one by remapping: its
+// pages are not copied, and since both ranges start on a huge page its huge
+// pages move whole. Where no such range can be had (a tight address-space
+// limit), the kernel remaps it wherever it finds room, as realloc would.
+int grow_reserved(unsigned char** block, std::uint64_t capacity)
+{
+    block_header header = *header_of(*block);
+    const std::size_t page = page_size();
+    if (capacity <= header.reserved - page)
+        return 1;
+
+    const std::uint64_t span = span_for(capacity, header.max_capacity);
+    void* moved = MAP_FAILED;
+    std::size_t reserved = static_cast<std::size_t>(page + span);
+    if (unsigned char* target = reserve(span, PROT_NONE)) {
+        moved = mremap(header.base, header.reserved, reserved, MREMAP_MAYMOVE | MREMAP_FIXED, target - page);
+        if (moved == MAP_FAILED)
+            munmap(target - page, reserved);
+    }
+    if (moved == MAP_FAILED) {
+        reserved = static_cast<std::size_t>(page + round_up(capacity, HUGE_PAGE));
+        moved = mremap(header.base, header.reserved, reserved, MREMAP_MAYMOVE);
+    }
+    if (moved == MAP_FAILED)
+        return 0;
+    *block = static_cast<unsigned char*>(moved) + page;
+    header_of(*block)->base = static_cast<unsigned char*>(moved);
+    header_of(*block)->reserved = reserved;
+    return 1;
 }
 #endif
 
@@ -139,7 +169,7 @@ unsigned char* allocate_image_block(std::uint64_t capacity, std::uint64_t max_ca
 {
 #ifdef IMAGE_BLOCK_RESERVED
     if (layout == IMAGE_BLOCK_BEST) {
-        if (unsigned char* block = reserve(capacity, max_capacity))
+        if (unsigned char* block = allocate_reserved(capacity, max_capacity))
             return block;
     }
 #else
@@ -154,7 +184,7 @@ int grow_image_block(unsigned char** block, std::uint64_t capacity)
         return 0;
 #ifdef IMAGE_BLOCK_RESERVED
     if (header_of(*block)->reserved != 0)
-        return commit(*block, capacity);
+        return grow_reserved(block, capacity);
 #endif
     return grow_heap(block, capacity);
 }

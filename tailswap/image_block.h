@@ -4,12 +4,13 @@
 // release_image_block.
 //
 // Where the host has transparent huge pages (Linux), the block lies in a
-// range of address space reserved at once for the largest capacity, aligned
-// to a huge page and asked to be backed by huge pages; it grows in place, so
-// it never moves and a 64 MiB image takes some 32 page faults instead of
-// 16,000 (measured: 16,566 faults, about a sixth of a run of
-// `tailswap -le` on such an image). Elsewhere, and when the range cannot be
-// reserved (a limit on the address space, a 32-bit host), it is a plain
+// range of address space reserved for twice its capacity, starts on a
+// huge page and is asked to be backed by huge pages: a 64 MiB image takes
+// some 220 page faults instead of 16,500 (measured: about a fifth of a run
+// of `tailswap -le` on such an image on tmpfs). It grows in place within
+// its range and moves to a larger one by remapping its pages, never by
+// copying them, so its huge pages stay whole. Elsewhere, and when no range
+// can be had (a limit on the address space, a 32-bit host), it is a plain
 // heap block grown with realloc.
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The image buffer's block: its contents across growth, its ceiling, and on
-// Linux the huge-page range that it grows in without moving.
+// Linux the huge-page range that it grows in.
 
 #include <gtest/gtest.h>
 
@@ -77,25 +77,31 @@ TEST(image_block, heap_layout_on_request)
 }
 
 #ifdef __linux__
-// On Linux the block takes the range reserved for its ceiling, starts on a
-// huge page and stays where it is up to the largest capacity: the whole
-// 4 GiB range is reserved, none of it written but what is filled here.
-TEST(image_block, huge_page_range_grows_in_place)
+// On Linux the block starts on a huge page whatever its capacity, grows in
+// place through the next doubling, and keeps its contents when it moves on to
+// a larger range, up to the largest capacity; none of it is written but
+// what is filled here.
+TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
 {
-    unsigned char* block = allocate_image_block(IMAGE_CHUNK, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    unsigned char* block = allocate_image_block(chunk, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * 1024 * 1024), 0u);
+    fill(block, 0, chunk);
     unsigned char* start = block;
-    fill(block, 0, IMAGE_CHUNK);
-    const std::uint64_t largest = IMAGE_CAPACITY_MAX - IMAGE_CAPACITY_MAX % IMAGE_CHUNK;
-    for (std::uint64_t capacity : {2 * std::uint64_t{IMAGE_CHUNK}, 64 * std::uint64_t{IMAGE_CHUNK}, largest}) {
+    for (std::uint64_t capacity : {2 * chunk}) {
         ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
         EXPECT_EQ(block, start) << capacity;
+    }
+    const std::uint64_t largest = IMAGE_CAPACITY_MAX - IMAGE_CAPACITY_MAX % chunk;
+    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 1000 * chunk, largest}) {
+        ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * 1024 * 1024), 0u) << capacity;
+        EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
         block[capacity - 1] = 0x5A;   // the last byte is there to write
         EXPECT_EQ(block[capacity - 1], 0x5A);
+        EXPECT_TRUE(holds_pattern(block, chunk)) << capacity;
     }
-    EXPECT_TRUE(holds_pattern(block, IMAGE_CHUNK));
     release_image_block(block);
 }
 #endif
