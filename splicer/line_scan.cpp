@@ -41,13 +41,14 @@ std::size_t next_s7_candidate(const char* block, std::size_t from, std::size_t n
     const __m128i seven = _mm_set1_epi8('7');
     for (; n - from >= 34; from += 32) {
         const char* at = block + from;
-        __m128i a = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), line_end),
-                                  _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), seven));
+        __m128i a =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), line_end),
+                          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), seven));
         __m128i b = _mm_and_si128(
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)), line_end),
             _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 18)), seven));
-        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(a)) |
-                        static_cast<unsigned>(_mm_movemask_epi8(b)) << 16;
+        unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(a)) | static_cast<unsigned>(_mm_movemask_epi8(b)) << 16;
         for (; hits != 0; hits &= hits - 1) {
             std::size_t i = from + static_cast<std::size_t>(__builtin_ctz(hits));
             if (block[i + 1] == 'S')

@@ -14,8 +14,8 @@ namespace {
 // What a block's owner needs to grow and release it, kept in the bytes just
 // before the block.
 struct block_header {
-    unsigned char* base;         // malloc's block, or the start of the reserved range
-    std::size_t reserved;        // the reserved range's length; 0 for a heap block
+    unsigned char* base;  // malloc's block, or the start of the reserved range
+    std::size_t reserved; // the reserved range's length; 0 for a heap block
     std::uint64_t max_capacity;
 };
 
@@ -89,7 +89,8 @@ unsigned char* reserve(std::uint64_t span, int protection)
     // Not MAP_NORESERVE: the kernel then checks the range against the
     // memory there is, as it checks realloc, and a growth it refuses is a
     // message instead of a run ended by the out-of-memory killer.
-    void* range = mmap(nullptr, static_cast<std::size_t>(length), protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* range =
+        mmap(nullptr, static_cast<std::size_t>(length), protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (range == MAP_FAILED)
         return nullptr;
     auto* start = static_cast<unsigned char*>(range);

@@ -1,0 +1,93 @@
+#include "e2e_case.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kit/files.h"
+#include "kit/text.h"
+
+std::string with_program_name(const std::string& text, const std::string& name)
+{
+    return replace_all(text, "%P", name);
+}
+
+std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table, const std::string& output)
+{
+    for (e2e_case& c : table) {
+        if (c.expect_win)
+            continue;
+        c.expect_win = c.expect;
+        for (e2e_file& f : *c.expect_win)
+            if (f.name == output)
+                f.content = as_windows_text(f.content);
+    }
+    return table;
+}
+
+void PrintTo(const e2e_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0)
+{
+    const bool win = target.windows;
+    if (win && !c.native_only.empty())
+        GTEST_SKIP() << c.native_only;
+    // Under a launcher a stack limit binds the launcher; qemu-user writes
+    // for the program, so the file-size limit is the program's still.
+    if (win && c.file_size_limit != 0)
+        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
+    if (!target.launcher.empty() && (c.stack_limit != 0 || c.address_space_limit != 0))
+        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
+    const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
+                            c.err.find("%P") != std::string::npos;
+    if (name_shown && !target.names_program)
+        GTEST_SKIP() << "the program name is in the output, and the launcher " << target.launcher[0]
+                     << " has no word %P to pass it on";
+
+    std::string dir = make_temp_dir();
+    for (const e2e_file& f : c.given)
+        write_file(dir + "/" + f.name, f.content);
+    if (c.setup != nullptr)
+        c.setup(dir);
+
+    e2e_target started = target;
+    std::string argv0 = c.argv0.empty() ? default_argv0 : c.argv0;
+    if (win && !c.argv0_win.empty()) {
+        std::string program_dir = target.windows_name.substr(0, target.windows_name.rfind('\\'));
+        argv0 = replace_all(c.argv0_win, "%D", program_dir);
+        started.launcher.push_back("cmd");
+        started.launcher.push_back("/c");
+        started.program = argv0;
+        setenv("WINEPATH", program_dir.c_str(), 1);
+    } else if (win) {
+        argv0 = target.windows_name;
+    }
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit,
+                        c.file_size_limit};
+    run_result r = run_program(started, dir, c.args, c.input, options);
+    unsetenv("WINEPATH");
+
+    int status = win && c.status_win ? *c.status_win : c.status;
+    std::string out = !win ? c.out : c.out_win ? *c.out_win : with_crlf(c.out);
+    std::string err = !win ? c.err : c.err_win ? *c.err_win : with_crlf(c.err);
+    const std::vector<e2e_file>& expect = win && c.expect_win ? *c.expect_win : c.expect;
+
+    EXPECT_EQ(r.exit_status, status) << "exit status";
+    EXPECT_EQ(show_bytes(r.out), show_bytes(with_program_name(out, argv0))) << "standard output";
+    EXPECT_EQ(show_bytes(r.err), show_bytes(with_program_name(err, argv0))) << "standard error";
+    for (const e2e_file& f : expect) {
+        bool exists = false;
+        std::string content = read_file(dir + "/" + f.name, &exists);
+        EXPECT_TRUE(exists) << f.name << " should exist";
+        EXPECT_EQ(show_bytes(content), show_bytes(f.content)) << "content of " << f.name;
+    }
+    for (const std::string& name : c.absent) {
+        bool exists = false;
+        read_file(dir + "/" + name, &exists);
+        EXPECT_FALSE(exists) << name << " should not exist";
+    }
+    remove_tree(dir);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The one main of the end-to-end test programs: GoogleTest's options first,
+// then the program under test and any launcher words (see parse_target).
+
+#include "e2e_runner.h"
+
+// The program the test binary was started for.
+const e2e_target& program_under_test();
+
+// The exit status of a run that skipped a case and failed none.
+constexpr int E2E_SKIPPED = 77;

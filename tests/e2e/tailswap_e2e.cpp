@@ -1,0 +1,369 @@
+// tailswap run as a user runs it: a table of command lines, files, standard
+// input, and the exact output bytes, messages and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tailswap/image_types.h"
+#include "address_space_scan.h"
+#include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/block_edges.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
+#include "two_file_systems.h"
+
+namespace {
+
+// The worked example: lead word, a section of 6 bytes (one whole word and a
+// tail word 05 06 00 00), the terminating count word.
+const std::string IMAGE =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+const std::string SWAPPED =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
+    "\n\x03";
+// The same image as another tool might write it: CR LF, no spaces, no ETX.
+const std::string LOOSE =
+    "\x02\r\n$A000000\r\n000000000000000" "6AABBCCDD\r\n0102030405060000 00000000\r\n";
+// A section of 4 bytes with its payload word ending the data.
+const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
+const std::string EMPTY_IMAGE = "\x02\n$A000000\n\n\x03";
+// The written image as a Windows text stream puts it in a file.
+const std::string SWAPPED_WIN = with_crlf(SWAPPED);
+
+// A Ctrl-Z byte ends the input of a Windows text stream. Here it stands
+// inside the payload, so there the data ends before the section does.
+const std::string CTRL_Z_IN_PAYLOAD =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02\x1A" "03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+// And here after the terminating count word, before two more bytes.
+const std::string CTRL_Z_AFTER_TABLE = IMAGE + "\x1A 12 34\n";
+const std::string SWAPPED_AND_AFTER_Z =
+    "\x02\n$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
+    "12 34 \n\x03";
+// A first line of 129 characters before its line end: with LF (or CR LF
+// read as LF) the skip of 130 takes it whole. A CR that is a character
+// makes it 131, and the real address line becomes data ($A000000 gives
+// A0 00 00), so the lead word is A0000000 and the count word 0.
+const std::string LONG_HEAD = std::string(129, 'x');
+const std::string AFTER_HEAD =
+    "$A000000\n"
+    "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
+    "\n\x03";
+const std::string ADDRESS_AS_DATA =
+    "\x02\n$A000000\n"
+    "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
+    "00 00 00 \n\x03";
+
+// An image of 1.2 million bytes by default, more than two chunks of the
+// image block, so that reading it grows the block twice: the worked
+// example's table, then filler after the terminating count word.
+std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
+{
+    std::string bytes("\0\0\0\0\0\0\0\x06\xAA\xBB\xCC\xDD\x01\x02\x03\x04", 16);
+    bytes += swapped ? std::string("\0\0\x06\x05", 4) : std::string("\x05\x06\0\0", 4);
+    bytes += std::string(4, '\0');
+    for (std::size_t i = bytes.size(); i < size; ++i)
+        bytes += static_cast<char>(i * 7 % 251);
+    return bytes;
+}
+const std::string BIG = hex_layout(big_image_bytes(false));
+const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
+// Images that fill 2.5 and 3.5 chunks: the block grows from 2 chunks to 3,
+// and from 3 to 4.
+const std::string THREE_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string THREE_CHUNKS_SWAPPED = hex_layout(big_image_bytes(true, std::size_t{IMAGE_CHUNK} * 5 / 2));
+const std::string FOUR_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 7 / 2));
+
+const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
+const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
+const std::string OPEN_IN = "%P: File error: failed to open specified input file\n";
+const std::string OPEN_OUT = "%P: File error: Failed to open specified output file\n";
+const std::string END_32 = "%P: Data format error: End of data on 32 bit value read\n";
+const std::string UNSPECIFIED = "%P: Unspecified error\n";
+const std::string READ_IN = "%P: File error: failed to read input\n";
+const std::string WRITE_OUT = "%P: File error: failed to write output\n";
+const std::string INITIAL_ALLOC = "%P: Memory error: Initial malloc call failed\n";
+const std::string GROW_ALLOC = "%P: Memory error: Subsequent realloc call failed\n";
+
+// A setup that fails fails the case.
+void make_dir(const std::string& dir)
+{
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
+}
+void hard_link(const std::string& dir)
+{
+    EXPECT_EQ(link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str()), 0) << "link img.hex link.hex";
+}
+
+const std::vector<e2e_case>& cases()
+{
+    static const std::vector<e2e_case> table = with_windows_output({
+        // Conversions.
+        {.name = "le_file_to_file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}, {"in.hex", IMAGE}}},
+        {.name = "be_file_to_file_same_bytes", .args = {"-be", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+        {.name = "be_stdin_to_stdout", .args = {"-be"}, .input = IMAGE, .status = 0, .out = IMAGE},
+        {.name = "le_stdin_pipe_to_stdout", .args = {"-le"}, .input = IMAGE, .status = 0, .out = SWAPPED,
+         .stdin_pipe = true},
+        {.name = "le_file_to_stdout", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}}, .status = 0,
+         .out = SWAPPED},
+        {.name = "loose_input_written_in_fixed_layout", .args = {"-le", "in.hex"},
+         .given = {{"in.hex", LOOSE}}, .status = 0, .out = SWAPPED},
+        {.name = "option_after_names", .args = {"in.hex", "out.hex", "-le"}, .given = {{"in.hex", IMAGE}},
+         .status = 0, .expect = {{"out.hex", SWAPPED}}},
+        {.name = "option_between_names", .args = {"in.hex", "-le", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}},
+        {.name = "existing_output_is_replaced", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}, {"out.hex", std::string(5000, 'z')}}, .status = 0,
+         .expect = {{"out.hex", SWAPPED}}},
+        {.name = "big_image_grows_the_block", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}}},
+        {.name = "big_image_through_pipes", .args = {"-be"}, .input = BIG, .status = 0, .out = BIG,
+         .stdin_pipe = true},
+        {.name = "empty_image_round_trip", .args = {"-be"}, .input = "\x02\n$A000000\n00000000 00000000",
+         .status = 0, .out = "\x02\n$A000000\n00 00 00 00 00 00 00 00 \n\x03",
+         .out_win = "\x02\r\n$A000000\r\n00 00 00 00 00 00 00 00 \r\n\x03"},
+        // Words: only the first option word is an option; anything else,
+        // hyphen or not, is a file name.
+        {.name = "second_option_word_is_a_name", .args = {"-be", "-le", "out.hex"},
+         .given = {{"-le", IMAGE}}, .status = 0, .expect = {{"out.hex", IMAGE}}},
+        {.name = "second_option_word_missing_file", .args = {"-be", "-le"}, .status = 255, .err = OPEN_IN},
+        {.name = "lone_hyphen_is_a_name", .args = {"-", "-le"}, .given = {{"-", IMAGE}}, .status = 0,
+         .out = SWAPPED},
+        {.name = "wrong_case_is_a_name", .args = {"-LE"}, .status = 255, .err = NO_MODE},
+        // Command-line failures, in the order of their tests.
+        {.name = "no_arguments", .args = {}, .input = IMAGE, .status = 255, .err = NO_MODE},
+        {.name = "names_without_option_keep_output", .args = {"in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}, {"out.hex", "keep"}}, .status = 255, .err = NO_MODE,
+         .expect = {{"out.hex", "keep"}}},
+        {.name = "three_names", .args = {"a", "b", "c"}, .status = 255, .err = TOO_MANY},
+        {.name = "three_names_then_option", .args = {"a", "b", "c", "-le"}, .status = 255, .err = TOO_MANY},
+        {.name = "option_then_three_names", .args = {"-le", "in.hex", "out.hex", "c"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = TOO_MANY, .absent = {"out.hex"}},
+        {.name = "missing_input_leaves_output_alone", .args = {"-le", "missing.hex", "out.hex"},
+         .given = {{"out.hex", "keep"}}, .status = 255, .err = OPEN_IN, .expect = {{"out.hex", "keep"}}},
+        {.name = "missing_input_creates_no_output", .args = {"-le", "missing.hex", "out.hex"},
+         .status = 255, .err = OPEN_IN, .absent = {"out.hex"}},
+        {.name = "directory_input", .args = {"-le", "adir", "out.hex"}, .status = 255, .err = OPEN_IN,
+         .absent = {"out.hex"}, .setup = make_dir},
+        {.name = "output_in_missing_directory", .args = {"-le", "in.hex", "nodir/out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"in.hex", IMAGE}}},
+        {.name = "directory_output", .args = {"-le", "in.hex", "adir"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = OPEN_OUT, .expect = {{"in.hex", IMAGE}}, .setup = make_dir},
+        // The input named again as output, by another name of the same file.
+        {.name = "same_file_through_dot_slash", .args = {"-le", "img.hex", "./img.hex"},
+         .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"img.hex", IMAGE}}},
+        {.name = "same_file_through_hard_link", .args = {"-le", "img.hex", "link.hex"},
+         .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT,
+         .expect = {{"img.hex", IMAGE}, {"link.hex", IMAGE}}, .setup = hard_link},
+        // Failures after the command line leave a named output empty and
+        // write nothing to standard output.
+        {.name = "empty_image_fails_walk", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", EMPTY_IMAGE}}, .status = 255, .err = END_32, .expect = {{"out.hex", ""}}},
+        {.name = "empty_input_to_stdout", .args = {"-be"}, .input = "", .status = 255, .err = END_32},
+        {.name = "past_end_is_unspecified", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", PAST_END}}, .status = 255, .err = UNSPECIFIED, .expect = {{"out.hex", ""}}},
+        {.name = "past_end_to_stdout", .args = {"-be"}, .input = PAST_END, .status = 255, .err = UNSPECIFIED},
+        // Under Wine the Unix path is reached through drive Z:, and the read
+        // fails there just the same.
+        {.name = "read_error", .args = {"-le", "/proc/self/mem", "out.hex"}, .status = 255, .err = READ_IN,
+         .expect = {{"out.hex", ""}}},
+        {.name = "write_error_named_output", .args = {"-le", "in.hex", "/dev/full"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"in.hex", IMAGE}}},
+        // Text far beyond one write block: the failure comes from a write
+        // in the middle, not from the close.
+        {.name = "write_error_in_mid_image", .args = {"-le", "big.hex", "/dev/full"},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT, .expect = {{"big.hex", BIG}}},
+        {.name = "write_error_standard_output_in_mid_image", .args = {"-be"}, .input = BIG, .status = 255,
+         .err = WRITE_OUT, .stdout_to = "/dev/full"},
+        {.name = "read_error_to_standard_output", .args = {"-be", "/proc/self/mem"}, .status = 255,
+         .err = READ_IN},
+        {.name = "write_error_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = WRITE_OUT, .stdout_to = "/dev/full"},
+        // The program name stands in messages exactly as invoked: on Windows
+        // as typed at the prompt, without ".exe" when it was typed without.
+        {.name = "program_name_with_path", .args = {}, .status = 255,
+         .err = "/opt/tools/bin/tailswap: Parse error: no endian mode specified\n",
+         .argv0 = "/opt/tools/bin/tailswap", .err_win = "%P: Parse error: no endian mode specified\r\n",
+         .argv0_win = "%D\\tailswap"},
+        {.name = "program_name_as_typed", .args = {}, .status = 255,
+         .err = "TailSwap: Parse error: no endian mode specified\n",
+         .argv0 = "TailSwap", .err_win = "TailSwap: Parse error: no endian mode specified\r\n",
+         .argv0_win = "TailSwap"},
+        // Text streams: CR LF, a lone CR and Ctrl-Z, where the platforms differ.
+        {.name = "ctrl_z_in_payload_file", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", CTRL_Z_IN_PAYLOAD}}, .status = 0, .expect = {{"out.hex", SWAPPED}},
+         .status_win = 255, .err_win = with_crlf(UNSPECIFIED), .expect_win = {{{"out.hex", ""}}}},
+        {.name = "ctrl_z_after_table_pipe", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE, .status = 0,
+         .out = SWAPPED_AND_AFTER_Z, .stdin_pipe = true, .out_win = SWAPPED_WIN},
+        {.name = "ctrl_z_after_table_stdin_file", .args = {"-le"}, .input = CTRL_Z_AFTER_TABLE,
+         .status = 0, .out = SWAPPED_AND_AFTER_Z, .out_win = SWAPPED_WIN},
+        {.name = "crlf_header_line_end_counts_once", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(1) + "\r\n" + AFTER_HEAD, .status = 0, .out = ADDRESS_AS_DATA,
+         .out_win = SWAPPED_WIN},
+        {.name = "lone_cr_in_header_counts", .args = {"-le"},
+         .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
+         .out = ADDRESS_AS_DATA},
+        // Limits of the run. Both I/O blocks live off the stack: a stack of
+        // 64 KiB is enough for an image far larger than one block, through
+        // files and through pipes.
+        {.name = "small_stack_named_files", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
+         .stack_limit = 64 * 1024},
+        {.name = "small_stack_pipes", .args = {"-le"}, .input = BIG, .status = 0, .out = BIG_SWAPPED,
+         .stdin_pipe = true, .stack_limit = 64 * 1024},
+        // A write past the file-size limit (ulimit -f) is a failed write,
+        // reported as one, not an end by SIGXFSZ; the output holds exactly
+        // what fitted.
+        {.name = "file_size_limit_named_output", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT,
+         .expect = {{"out.hex", BIG_SWAPPED.substr(0, 64 * 1024)}, {"big.hex", BIG}},
+         .file_size_limit = 64 * 1024},
+        {.name = "file_size_limit_standard_output", .args = {"-le"}, .input = BIG, .status = 255,
+         .out = BIG_SWAPPED.substr(0, 64 * 1024), .err = WRITE_OUT, .file_size_limit = 64 * 1024},
+    }, "out.hex");
+    return table;
+}
+
+class tailswap_e2e : public ::testing::TestWithParam<e2e_case> {};
+
+TEST_P(tailswap_e2e, run)
+{
+    run_case(program_under_test(), GetParam(), "tailswap");
+}
+
+INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
+
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which a small image converts: the image block
+// alone, 512000 bytes, is far more than the margins below, so 384 KiB less
+// leaves no room for the block and 256 KiB more no room to grow it.
+bool converts_under(unsigned long long limit)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/in.hex", IMAGE);
+    run_options options{"tailswap", false, "", limit};
+    run_result r = run_program(program_under_test(), dir, {"-le", "in.hex", "out.hex"}, "", options);
+    bool exists = false;
+    std::string out = read_file(dir + "/out.hex", &exists);
+    remove_tree(dir);
+    return r.exit_status == 0 && out == SWAPPED;
+}
+
+const std::vector<memory_case>& memory_cases()
+{
+    constexpr long long KIB = 1024;
+    constexpr long long CHUNK = IMAGE_CHUNK;
+    // A bystander file shows that a failure touches no file but the output.
+    static const std::vector<memory_case> table = {
+        {.name = "initial_alloc_named_files", .above_base = -384 * KIB,
+         .run = {.args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", IMAGE}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
+                 .err = INITIAL_ALLOC,
+                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "initial_alloc_standard_streams", .above_base = -384 * KIB,
+         .run = {.args = {"-be"}, .input = IMAGE, .status = 255,
+                 .err = INITIAL_ALLOC}},
+        {.name = "grow_alloc_named_files", .above_base = 256 * KIB,
+         .run = {.args = {"-le", "big.hex", "out.hex"},
+                 .given = {{"big.hex", BIG}, {"out.hex", "old"}, {"other.txt", "keep"}}, .status = 255,
+                 .err = GROW_ALLOC,
+                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}}},
+        {.name = "grow_alloc_pipe_to_standard_output", .above_base = 256 * KIB,
+         .run = {.args = {"-be"}, .input = BIG, .status = 255,
+                 .err = GROW_ALLOC, .stdin_pipe = true}},
+        // Room for 2.5 chunks more than the base: the block cannot double
+        // from 2 chunks to 4, and grows by one chunk to 3 instead; from 3,
+        // neither 6 nor 4 chunks can be had.
+        {.name = "grow_by_one_chunk_when_doubling_fails", .above_base = 5 * CHUNK / 2,
+         .run = {.args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", THREE_CHUNKS}}, .status = 0,
+                 .expect = {{"out.hex", THREE_CHUNKS_SWAPPED}}}},
+        {.name = "grow_alloc_after_one_chunk_fails", .above_base = 5 * CHUNK / 2,
+         .run = {.args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", FOUR_CHUNKS}, {"out.hex", "old"}},
+                 .status = 255, .err = GROW_ALLOC, .expect = {{"in.hex", FOUR_CHUNKS}, {"out.hex", ""}}}},
+    };
+    return table;
+}
+
+class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
+
+TEST_P(tailswap_memory, run)
+{
+    run_memory_case(program_under_test(), GetParam(), converts_under, "tailswap");
+}
+
+INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());
+
+
+// Every limit of the address space, 16 KiB apart, from the lowest at which
+// the program starts (it reports a command line without an option) to the
+// lowest at which an image of two chunks converts: each run ends in success
+// or in one of the program's messages, never by a signal, and changes no
+// file but the named output, which is left as it was, empty, or whole.
+
+TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(program_under_test());
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    limit_scan scan{.argv0 = "tailswap", .args = {"-le", "in.hex", "out.hex"}, .output = "out.hex",
+                    // 600000 bytes: more than the image block's first 512000.
+                    .converted = hex_layout(big_image_bytes(true, 600000)),
+                    .usage = with_program_name(NO_MODE, "tailswap"), .messages = {},
+                    .messages_on_stderr = true, .partial_output = false, .step = 16 * 1024};
+    for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
+        scan.messages.push_back(with_program_name(m, "tailswap"));
+    std::string dir = make_temp_dir();
+    write_file(dir + "/in.hex", hex_layout(big_image_bytes(false, 600000)));
+    write_file(dir + "/other.txt", "keep");
+    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
+    remove_tree(dir);
+}
+
+// The program's output ends at the first write block's edge, and one pair
+// either side of it.
+
+TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
+{
+    for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
+        SCOPED_TRACE("an image of " + std::to_string(n) + " bytes");
+        const std::string image = hex_layout(big_image_bytes(false, n));
+        const std::string swapped = hex_layout(big_image_bytes(true, n));
+        const std::vector<e2e_case> edge_cases = with_windows_output({
+            {.name = "stdout", .args = {"-le"}, .input = image, .status = 0, .out = swapped},
+            {.name = "file", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", image}},
+             .status = 0, .expect = {{"out.hex", swapped}}},
+        }, "out.hex");
+        for (const e2e_case& c : edge_cases) {
+            SCOPED_TRACE(c.name);
+            run_case(program_under_test(), c, "tailswap");
+        }
+    }
+}
+
+// Two files on two file systems with the same inode number are two files.
+TEST(tailswap_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
+{
+    std::string reason = two_file_systems_skip_reason(program_under_test());
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(on_two_file_systems(program_under_test(), "in.hex", "out.hex", "result.hex"),
+             {.name = "tmpfs", .args = {"-le", "a/in.hex", "b/out.hex"}, .given = {{"in.hex", IMAGE}},
+              .status = 0, .expect = {{"result.hex", SWAPPED}}, .setup = make_mount_points},
+             "tailswap");
+}
+
+} // namespace

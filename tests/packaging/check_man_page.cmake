@@ -1,0 +1,88 @@
+# Checks a manual page as it is installed: groff must format it without one
+# warning, its header must carry the release's version and date, every line
+# must fit 80 columns, it must have the sections a user looks for, and every
+# message the program can print must stand in it word for word, as in the
+# README.
+#   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DVERSION=1.0.0 -DDATE=2026-12-22
+#         -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md
+#         -DRENDER=cmake/render_man_text.cmake -P check_man_page.cmake
+# Without SOURCE the messages are not checked. PATTERN picks the message
+# texts out of the program's source (its first group is the text, as the C
+# string literal stands there).
+cmake_minimum_required(VERSION 3.25)
+execute_process(
+  COMMAND ${GROFF} -man -ww -z ${PAGE}
+  ERROR_VARIABLE warnings
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "groff -man -ww finds fault with ${PAGE}:\n${warnings}")
+endif()
+
+file(STRINGS ${PAGE} header REGEX "^\\.TH ")
+if(NOT header MATCHES "^\\.TH [A-Z]+ 1 ${DATE} \"fwimage-tools ${VERSION}\" ")
+  message(FATAL_ERROR "${PAGE}: header is not of version ${VERSION} of ${DATE}: ${header}")
+endif()
+
+# At 80 columns, as `MANWIDTH=80 man` shows it: lines that are not filled
+# (examples, tables) must fit as well.
+execute_process(
+  COMMAND ${GROFF} -man -Tascii -P-cbou -rLL=80n ${PAGE}
+  OUTPUT_VARIABLE rendered
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "groff cannot render ${PAGE} at 80 columns")
+endif()
+string(REPEAT "[^\n]" 81 wide)
+string(REGEX MATCHALL "${wide}[^\n]*" too_long "${rendered}")
+if(too_long)
+  string(REPLACE ";" "\n  " too_long "${too_long}")
+  message(FATAL_ERROR "${PAGE} has lines wider than 80 columns:\n  ${too_long}")
+endif()
+
+# The checks read the page as the text that the ZIP package carries.
+include(${RENDER})
+file(READ ${TEXT} text)
+string(ASCII 8 backspace)
+string(ASCII 27 escape)
+if(text MATCHES "[${backspace}${escape}]")
+  message(FATAL_ERROR "${TEXT} is not plain text")
+endif()
+string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
+
+foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES)
+  string(FIND "${text}" " ${section} " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} has no ${section} section")
+  endif()
+endforeach()
+
+if(NOT SOURCE)
+  message(STATUS "${PAGE}: no warnings, fits 80 columns; no program source given to check messages against")
+  return()
+endif()
+file(READ ${README} readme)
+string(REGEX REPLACE "[ \t\n]+" " " readme "${readme}")
+file(READ ${SOURCE} source)
+string(REGEX MATCHALL "${PATTERN}" literals "${source}")
+if(literals STREQUAL "")
+  message(FATAL_ERROR "no messages found in ${SOURCE}")
+endif()
+set(missing "")
+foreach(literal IN LISTS literals)
+  string(REGEX REPLACE "${PATTERN}" "\\1" message "${literal}")
+  string(REGEX REPLACE "\\\\n$" "" message "${message}")
+  # A %s is a name the program fills in: any one word in the page.
+  string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" pattern "${message}")
+  string(REPLACE "%s" "[^ ]+" pattern "${pattern}")
+  if(NOT text MATCHES "${pattern}")
+    string(APPEND missing "\n  page:   ${message}")
+  endif()
+  if(NOT readme MATCHES "${pattern}")
+    string(APPEND missing "\n  README: ${message}")
+  endif()
+endforeach()
+if(NOT missing STREQUAL "")
+  message(FATAL_ERROR "messages of ${SOURCE} missing:${missing}")
+endif()
+list(LENGTH literals count)
+message(STATUS "${PAGE}: no warnings, fits 80 columns, all ${count} messages documented")

@@ -1,0 +1,381 @@
+// The ASCII-hex reader on temporary streams: header skips, the pair state
+// machine, growth of the block and its limits, read errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "code_paths.h"
+#include "tailswap/hex_reader.h"
+#include "tailswap/image_types.h"
+#include "kit/block_edges.h"
+#include "kit/files.h"
+#include "kit/hex_layout.h"
+#include "kit/table_tests.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+struct read_outcome {
+    int status;
+    bytes data;
+    bool has_block;
+};
+
+read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMAGE_CAPACITY_MAX,
+                       int vector_path = VECTOR_PATH_AVX2, int layout = IMAGE_BLOCK_BEST)
+{
+    std::uint32_t count = 12345;
+    int status = -5;
+    hex_read_setup setup = {max_capacity, vector_path, layout};
+    unsigned char* block = read_hex_image_set_up(stream_of(text), &count, &status, &setup);
+    read_outcome outcome{status, {}, block != nullptr};
+    if (block != nullptr)
+        outcome.data.assign(block, block + count);
+    release_image_block(block);
+    return outcome;
+}
+
+// The same on one vector path.
+read_outcome read_on(const std::string& text, const vector_path_row& way)
+{
+    return read_text(text, IMAGE_CAPACITY_MAX, way.path);
+}
+
+const std::string HEADER = "\x02\n$A000000\n";
+
+struct decode_case {
+    const char* name;
+    std::string text;
+    bytes expected;
+};
+
+const std::vector<decode_case>& decode_cases()
+{
+    static const std::vector<decode_case> cases = {
+        {"empty_input", "", {}},
+        {"header_only", HEADER, {}},
+        {"written_layout", HEADER + "12 AB \n\x03", {0x12, 0xAB}},
+        {"odd_digit_dropped_at_end", HEADER + "12 34 5", {0x12, 0x34}},
+        {"separator_inside_pair", HEADER + "1 23", {0x23}},
+        {"broken_pair_between", HEADER + "12 3 45", {0x12, 0x45}},
+        {"pairs_without_separators", HEADER + "0102AB", {0x01, 0x02, 0xAB}},
+        {"odd_run", HEADER + "123", {0x12}},
+        {"lower_case_is_no_digit", HEADER + "ab", {}},
+        {"lower_case_breaks_pair", HEADER + "1f", {}},
+        {"nul_and_ff_are_skipped", HEADER + std::string("1\0002 34\xFF" "56", 9), {0x34, 0x56}},
+        {"pairs_after_etx_count", HEADER + "12 \n\x03" "34", {0x12, 0x34}},
+        {"crlf_lines", "\x02\r\n$A000000\r\nFE DC \r\n\x03", {0xFE, 0xDC}},
+        {"no_header_loses_two_lines", "11\n22\n33\n", {0x33}},
+        {"first_line_of_129", std::string(129, 'x') + "\n$A000000\n77", {0x77}},
+        // 130 characters: the first skip takes them, the second the line
+        // end, and the real address line is decoded as data.
+        {"first_line_of_130", std::string(130, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
+        {"first_line_of_200", std::string(200, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
+        {"first_line_of_300", std::string(260, 'x') + "1234567890123456789012345678901234567890\n",
+         {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90,
+          0x12, 0x34, 0x56, 0x78, 0x90}},
+        {"missing_second_line", "\x02", {}},
+    };
+    return cases;
+}
+
+class decode_table : public ::testing::TestWithParam<decode_case> {};
+
+TEST_P(decode_table, decodes)
+{
+    const decode_case& c = GetParam();
+    for (const vector_path_row& way : vector_paths_here()) {
+        read_outcome r = read_on(c.text, way);
+        EXPECT_EQ(r.status, STATUS_OK) << way.name;
+        ASSERT_TRUE(r.has_block) << way.name;
+        EXPECT_EQ(r.data, c.expected) << way.name;
+    }
+}
+
+// The kit's model of the format, which the fuzz harness holds the reader
+// against, gives the same bytes for every row.
+TEST_P(decode_table, model_decodes_the_same)
+{
+    const decode_case& c = GetParam();
+    EXPECT_EQ(model_decode(reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size()), c.expected);
+}
+
+INSTANTIATE_TABLE_TESTS(decode_table, decode_cases());
+
+// The header and n bytes in the written shape, byte i being i * 7 + 3,
+// without the written text's last two characters (a line end and the ETX).
+std::string pairs(std::size_t n)
+{
+    std::string image(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        image[i] = static_cast<char>(i * 7 + 3);
+    std::string text = hex_layout(image);
+    return text.substr(0, text.size() - 2);
+}
+
+TEST(reader_growth, keeps_every_byte_across_several_growths)
+{
+    const std::size_t n = 3 * std::size_t{IMAGE_CHUNK} + 17;
+    for (const block_layout_row& layout : block_layouts()) {
+        read_outcome r = read_text(pairs(n), IMAGE_CAPACITY_MAX, VECTOR_PATH_AVX2, layout.layout);
+        ASSERT_EQ(r.status, STATUS_OK) << layout.name;
+        ASSERT_EQ(r.data.size(), n) << layout.name;
+        for (std::size_t i = 0; i < n; i += 4099)
+            ASSERT_EQ(r.data[i], static_cast<unsigned char>(i * 7 + 3)) << layout.name << " " << i;
+        EXPECT_EQ(r.data[n - 1], static_cast<unsigned char>((n - 1) * 7 + 3)) << layout.name;
+    }
+}
+
+// The ceiling stands for the 32-bit byte count: a capacity past it is
+// refused, never wrapped.
+TEST(reader_growth, growth_past_the_ceiling_fails)
+{
+    const std::uint64_t ceiling = 2 * std::uint64_t{IMAGE_CHUNK};
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        read_outcome fits = read_text(pairs(2 * IMAGE_CHUNK - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data.size(), 2 * std::size_t{IMAGE_CHUNK} - 1);
+
+        // The block grows as soon as it is full, even with no more data.
+        read_outcome full = read_text(pairs(2 * IMAGE_CHUNK), ceiling, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(full.has_block);
+
+        read_outcome first = read_text(pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(first.status, ERR_GROW_ALLOC);
+    }
+}
+
+// The capacity doubles (1, 2, 4 chunks, ...) but never past the ceiling:
+// the last growth stops at the largest multiple of the chunk within it.
+// Under a ceiling of 3 or 3.5 chunks, 2 chunks cannot double, and the
+// block takes the 3 chunks there are room for; under 5, it goes from 4 to 5.
+TEST(reader_growth, doubling_stops_at_the_ceiling)
+{
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    for (const block_layout_row& layout : block_layouts()) {
+        for (std::uint64_t ceiling : {3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
+            const std::size_t most = static_cast<std::size_t>(ceiling - ceiling % chunk);
+            read_outcome fits = read_text(pairs(most - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(fits.status, STATUS_OK) << layout.name << " " << ceiling;
+            EXPECT_EQ(fits.data.size(), most - 1) << layout.name << " " << ceiling;
+            read_outcome full = read_text(pairs(most), ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(full.status, ERR_GROW_ALLOC) << layout.name << " " << ceiling;
+            EXPECT_FALSE(full.has_block) << layout.name << " " << ceiling;
+        }
+    }
+}
+
+TEST(reader_growth, no_room_for_the_first_block)
+{
+    for (const block_layout_row& layout : block_layouts()) {
+        read_outcome r = read_text(HEADER, IMAGE_CHUNK - 1, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(r.status, ERR_INITIAL_ALLOC) << layout.name;
+        EXPECT_FALSE(r.has_block) << layout.name;
+    }
+}
+
+// The pair state machine one character at a time, for the data after the
+// two header lines.
+bytes state_machine(const std::string& data)
+{
+    bytes result;
+    int held = -1;
+    for (unsigned char c : data) {
+        if (!is_hex_digit(c))
+            held = -1;
+        else if (held < 0)
+            held = hex_digit_value(c);
+        else {
+            result.push_back(static_cast<unsigned char>(held * 16 + hex_digit_value(c)));
+            held = -1;
+        }
+    }
+    return result;
+}
+
+// Long runs of the written shape are decoded many pairs at a time; one
+// character of another kind, at any place in such a run, must give what
+// the state machine gives. 60 pairs are a group of 32, one of 16 and
+// scalar groups of 8 and 4, so every path meets the edges of each.
+TEST(reader_runs, one_odd_character_anywhere_in_a_run)
+{
+    std::string run = pairs(60).substr(HEADER.size());
+    // The characters just outside the digit ranges too: / : @ G ` g, and
+    // lower-case digits.
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (char odd : {'a', 'f', '7', ' ', '\n', '/', ':', '@', 'G', '`', 'g', '\xFF', '\0'}) {
+            for (std::size_t at = 0; at < run.size(); ++at) {
+                std::string data = run;
+                data[at] = odd;
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data))
+                    << way.name << ": character " << int(odd) << " at " << at;
+            }
+        }
+    }
+}
+
+#ifdef __linux__
+// /proc/self/mem opens but fails to read at offset 0 with an I/O error.
+TEST(reader_errors, read_error_is_not_end_of_data)
+{
+    std::FILE* f = std::fopen("/proc/self/mem", "r");
+    ASSERT_NE(f, nullptr);
+    std::uint32_t count = 0;
+    int status = -5;
+    EXPECT_EQ(read_hex_image(f, &count, &status), nullptr);
+    EXPECT_EQ(status, ERR_READ_INPUT);
+}
+#endif
+
+TEST(hex_digits, only_upper_case)
+{
+    std::string accepted;
+    for (int c = 0; c < 256; ++c)
+        if (is_hex_digit(c))
+            accepted += static_cast<char>(c);
+    EXPECT_EQ(accepted, "0123456789ABCDEF");
+    EXPECT_TRUE(is_hex_digit('A' + 256));   // only the low 8 bits count
+    EXPECT_EQ(hex_digit_value('7'), 7);
+    EXPECT_EQ(hex_digit_value('F'), 15);
+}
+
+} // namespace
+
+namespace {
+
+// The reader takes its input in blocks of IO_BLOCK_SIZE bytes from the
+// stream's first byte on, header included; the cases below sit at the edges
+// of the first and the second block, which must be far larger than the
+// header and a pair.
+
+// The header, then pairs in the written shape placed so that the pair "A5"
+// starts at offset `pair_at`, then spaces: `length` characters in all,
+// which may cut that pair.
+std::string text_with_pair_at(std::size_t pair_at, std::size_t length)
+{
+    std::string text = HEADER + std::string((pair_at - HEADER.size()) % 3, ' ');
+    text += pairs((pair_at - text.size()) / 3).substr(HEADER.size());
+    text += "A5";
+    text.resize(length, ' ');
+    return text;
+}
+
+TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
+{
+    for (std::size_t edge : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
+        // {where the pair starts, the input's length}: ending just before
+        // the edge, at it, cut by it, split by it, starting at it, alone in
+        // the next block.
+        const std::vector<std::pair<std::size_t, std::size_t>> placements = {
+            {edge - 3, edge - 1}, {edge - 2, edge}, {edge - 1, edge}, {edge - 1, edge + 1},
+            {edge, edge + 1}, {edge, edge + 2}, {edge - 2, edge + 1}};
+        for (const auto& [pair_at, length] : placements) {
+            std::string text = text_with_pair_at(pair_at, length);
+            ASSERT_EQ(text.size(), length);
+            bytes expected = state_machine(text.substr(HEADER.size()));
+            EXPECT_EQ(expected.back() == 0xA5, pair_at + 2 <= length);
+            for (const vector_path_row& way : vector_paths_here()) {
+                read_outcome r = read_on(text, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                EXPECT_EQ(r.data, expected)
+                    << way.name << ": pair at " << pair_at << ", " << length << " characters";
+            }
+        }
+    }
+}
+
+// Digits without separators across the edge: the held high digit carries
+// over into the next block.
+TEST(reader_block_edges, run_without_separators_across_the_edge)
+{
+    for (std::size_t edge : {IO_BLOCK_SIZE, 2 * IO_BLOCK_SIZE}) {
+        for (std::size_t length : {edge - 1, edge, edge + 1, edge + 2}) {
+            std::string text = HEADER;
+            for (std::size_t i = text.size(); i < length; ++i)
+                text += "0123456789ABCDEF"[i * 7 % 16];
+            for (const vector_path_row& way : vector_paths_here()) {
+                read_outcome r = read_on(text, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                EXPECT_EQ(r.data, state_machine(text.substr(HEADER.size())))
+                    << way.name << ": " << length << " characters";
+            }
+        }
+    }
+}
+
+// A block grow that fails in the middle of a run without separators, where
+// the pairs are decoded one by one.
+TEST(reader_growth, growth_fails_on_pairs_without_separators)
+{
+    auto run_of_pairs = [](std::size_t n) {
+        std::string text = HEADER;
+        for (std::size_t i = 0; i < n; ++i)
+            text += "5A";
+        return text;
+    };
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        read_outcome fits = read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
+        read_outcome full = read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(full.has_block);
+        read_outcome more = read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(more.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(more.has_block);
+    }
+}
+
+// Groups of triples are decoded sixteen or thirty-two at a time where the
+// processor can: every digit value stands once in every lane, high and low,
+// on every path.
+TEST(reader_runs, every_digit_in_every_lane)
+{
+    const char digits[] = "0123456789ABCDEF";
+    std::string text = HEADER;
+    bytes expected;
+    for (int r = 0; r < 16; ++r) {
+        for (int k = 0; k < 16; ++k) {
+            int high = (k + r) % 16;
+            int low = (k + 3 * r + 5) % 16;
+            text += digits[high];
+            text += digits[low];
+            text += ' ';
+            expected.push_back(static_cast<unsigned char>(high << 4 | low));
+        }
+    }
+    for (const vector_path_row& way : vector_paths_here()) {
+        read_outcome r = read_on(text, way);
+        ASSERT_EQ(r.status, STATUS_OK);
+        EXPECT_EQ(r.data, expected) << way.name;
+    }
+}
+
+// A lone digit, or a run of three, put anywhere in a run of the written
+// shape.
+TEST(reader_runs, lone_digit_or_odd_run_anywhere_in_a_run)
+{
+    std::string run = pairs(40).substr(HEADER.size());
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (const char* extra : {"7", "7 ", " 7", "C"}) {
+            for (std::size_t at = 0; at <= run.size(); ++at) {
+                std::string data = run.substr(0, at) + extra + run.substr(at);
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data)) << way.name << ": \"" << extra << "\" at " << at;
+            }
+        }
+    }
+}
+
+} // namespace
