@@ -104,6 +104,15 @@ TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
     }
     release_image_block(block);
 }
+#else
+// Without huge pages to ask for, the best layout is the heap.
+TEST(image_block, heap_where_there_are_no_huge_pages)
+{
+    unsigned char* block = allocate_image_block(IMAGE_CHUNK, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_HEAP);
+    release_image_block(block);
+}
 #endif
 
 } // namespace
