@@ -63,6 +63,16 @@ int grow_heap(unsigned char** block, std::uint64_t capacity)
 // the same.
 constexpr std::uint64_t HUGE_PAGE = 2 * 1024 * 1024;
 
+// Huge pages are asked for while the block's range is at most this large,
+// so at most some 125 MiB of the image lies on them. Beyond, on a virtual
+// machine whose host takes back the memory its guest frees (free page
+// reporting), fresh huge pages came from memory the host had to give again
+// and cost more to fault in than small pages: `tailswap -le` of a 1 GiB
+// image took 3.1 s on huge pages and 2.0 s on small ones (medians of 7),
+// of a 512 MiB image 1.9 s against 1.3 s, while a 64 MiB image takes 0.11 s
+// against 0.14 s.
+constexpr std::uint64_t HUGE_RANGE_MOST = 256 * 1024 * 1024;
+
 std::uint64_t round_up(std::uint64_t n, std::uint64_t unit)
 {
     return (n + unit - 1) / unit * unit;
@@ -104,7 +114,8 @@ unsigned char* reserve(std::uint64_t span, int protection)
     if (end != start + length)
         munmap(end, static_cast<std::size_t>(start + length - end));
     // Advice only: without it the block works the same, with small pages.
-    madvise(head, static_cast<std::size_t>(page + span), MADV_HUGEPAGE);
+    if (span <= HUGE_RANGE_MOST)
+        madvise(head, static_cast<std::size_t>(page + span), MADV_HUGEPAGE);
     return block;
 }
 
@@ -157,6 +168,10 @@ int grow_reserved(unsigned char** block, std::uint64_t capacity)
     }
     if (moved == MAP_FAILED)
         return 0;
+    // The huge pages it has stay; the rest of a range this large takes
+    // small pages.
+    if (reserved - page > HUGE_RANGE_MOST)
+        madvise(moved, reserved, MADV_NOHUGEPAGE);
     *block = static_cast<unsigned char*>(moved) + page;
     header_of(*block)->base = static_cast<unsigned char*>(moved);
     header_of(*block)->reserved = reserved;

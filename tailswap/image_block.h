@@ -4,14 +4,14 @@
 // release_image_block.
 //
 // Where the host has transparent huge pages (Linux), the block lies in a
-// range of address space reserved for twice its capacity, starts on a
-// huge page and is asked to be backed by huge pages: a 64 MiB image takes
-// some 220 page faults instead of 16,500 (measured: about a fifth of a run
-// of `tailswap -le` on such an image on tmpfs). It grows in place within
-// its range and moves to a larger one by remapping its pages, never by
-// copying them, so its huge pages stay whole. Elsewhere, and when no range
-// can be had (a limit on the address space, a 32-bit host), it is a plain
-// heap block grown with realloc.
+// range of address space reserved for twice its capacity and starts on a
+// huge page; while that range is at most 256 MiB it is asked to be backed
+// by huge pages, so a 64 MiB image takes some 240 page faults instead of
+// 16,500 (measured: about a fifth of a run of `tailswap -le` on such an
+// image on tmpfs). It grows in place within its range and moves to a larger
+// one by remapping its pages, never by copying them, so its huge pages stay
+// whole. Elsewhere, and when no range can be had (a limit on the address
+// space, a 32-bit host), it is a plain heap block grown with realloc.
 
 #include <cstdint>
 
