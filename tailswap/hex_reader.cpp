@@ -195,11 +195,7 @@ __attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned c
                                                                    unsigned char* out)
 {
     __m256i high_lanes[3], low_lanes[3], separators[3];
-    for (int j = 0; j < 3; ++j) {
-        high_lanes[j] = load_16_twice(DECODE_LANES.high[j]);
-        low_lanes[j] = load_16_twice(DECODE_LANES.low[j]);
-        separators[j] = load_16_twice(DECODE_LANES.separators[j]);
-    }
+    load_lanes_twice(DECODE_LANES, high_lanes, low_lanes, separators);
     std::size_t n = 0;
     for (; most - n >= 32; n += 32, text += 96) {
         // The 96 characters are the 48 of group a, then the 48 of group b:

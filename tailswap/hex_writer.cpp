@@ -79,11 +79,7 @@ __attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned c
     const __m256i digits = load_16_twice("0123456789ABCDEF");
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     __m256i high_lanes[3], low_lanes[3], separators[3];
-    for (int j = 0; j < 3; ++j) {
-        high_lanes[j] = load_16_twice(ENCODE_LANES.high[j]);
-        low_lanes[j] = load_16_twice(ENCODE_LANES.low[j]);
-        separators[j] = load_16_twice(ENCODE_LANES.separators[j]);
-    }
+    load_lanes_twice(ENCODE_LANES, high_lanes, low_lanes, separators);
     std::size_t n = 0;
     for (; count - n >= 32; n += 32) {
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + n));

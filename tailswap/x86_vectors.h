@@ -45,6 +45,17 @@ struct triple_lanes {
     signed char separators[3][16];
 };
 
+// The rows of `lanes`, each in both halves of a vector, for the AVX2 code.
+__attribute__((target("avx2"))) inline void load_lanes_twice(const triple_lanes& lanes, __m256i* high,
+                                                             __m256i* low, __m256i* separators)
+{
+    for (int j = 0; j < 3; ++j) {
+        high[j] = load_16_twice(lanes.high[j]);
+        low[j] = load_16_twice(lanes.low[j]);
+        separators[j] = load_16_twice(lanes.separators[j]);
+    }
+}
+
 // Asked once, as the program starts: the processor does not change while
 // it runs. Not a function-local static: its guard would need the C++
 // runtime, and so load libstdc++ into every run of a program that has no
