@@ -80,11 +80,20 @@ function(fwimage_program program)
       else()
         set(runner $<TARGET_FILE:${program}_e2e>)
       endif()
-      add_test(NAME ${program}_e2e COMMAND ${runner} $<TARGET_FILE:${program}>
-        ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
-      # The runner exits 77 when a case was skipped and none failed.
-      set_tests_properties(${program}_e2e PROPERTIES SKIP_RETURN_CODE 77)
-      fwimage_launched_test(${program}_e2e)
+      # Each case of the table is a test of its own, listed from the runner
+      # when ctest starts (cmake/e2e_cases.cmake).
+      set(arguments $<TARGET_FILE:${program}> ${CMAKE_CROSSCOMPILING_EMULATOR} ${CROSS_EMULATOR_NAME_WORDS})
+      get_property(environment GLOBAL PROPERTY FWIMAGE_TEST_ENVIRONMENT)
+      get_property(fixture GLOBAL PROPERTY FWIMAGE_TEST_FIXTURE)
+      set(cases ${PROJECT_BINARY_DIR}/tests/${program}_e2e_cases.cmake)
+      file(GENERATE OUTPUT ${cases} CONTENT "set(PROGRAM [==[${program}]==])
+set(RUNNER [==[${runner}]==])
+set(ARGUMENTS [==[${arguments}]==])
+set(ENVIRONMENT [==[${environment}]==])
+set(FIXTURE [==[${fixture}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/e2e_cases.cmake]==])
+")
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${cases})
     endif()
   endif()
 

@@ -15,16 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "../common/block_size.h"
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
 #include "fuzz_check.h"
+#include "join_inputs.h"
 
 int splicer_main(int argc, char** argv);
 
 namespace {
-
-constexpr std::size_t MAX_INPUTS = 6;
 
 // Lines with their LF; a last line may lack it.
 std::vector<std::string> split_lines(const std::string& text)
@@ -74,35 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // First byte: bit 7 puts a filler line of IO_BLOCK_SIZE - k bytes, k its
-    // low 6 bits, in front of every input.
-    const bool filler = (data[0] & 0x80) != 0;
-    const std::size_t edge_offset = data[0] & 0x3F;
-    std::vector<std::string> inputs(1);
-    for (std::size_t i = 1; i < size; ++i) {
-        if (data[i] == 0xFE && i + 1 < size && data[i + 1] == 0xFF && inputs.size() < MAX_INPUTS) {
-            inputs.emplace_back();
-            ++i;
-        } else {
-            inputs.back() += static_cast<char>(data[i]);
-        }
-    }
-    if (filler) {
-        std::string line = "S3" + std::string(IO_BLOCK_SIZE - edge_offset - 3, 'F') + "\n";
-        for (std::string& input : inputs)
-            input = line + input;
-    }
-
-    // One directory for every run; it goes when the fuzzer exits.
-    const std::string& dir = scratch_dir();
-    std::vector<std::string> words = {"splicer"};
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::string name = dir + "/in" + std::to_string(i);
-        write_file(name, inputs[i]);
-        words.push_back(name);
-    }
-    const std::string output = dir + "/out";
-    words.push_back(output);
+    const std::vector<std::string> inputs = join_inputs(data, size);
+    std::vector<std::string> words = join_command(inputs);
+    const std::string output = words.back();
     std::vector<char*> argv = argv_of(words);
 
     std::fflush(stdout);
