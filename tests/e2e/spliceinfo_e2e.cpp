@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
 #include "kit/block_edges.h"
@@ -589,6 +590,83 @@ TEST_P(spliceinfo_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_e2e, cases());
+
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which a small join is listed. 200000 records
+// of 4 bytes 32 bytes apart are 200000 ranges, whose picture needs far more
+// than 1 MiB; the same records side by side are one range, and need no
+// more than the small join, however large the file.
+std::string records_of_four(unsigned stride)
+{
+    std::string text = HDR;
+    for (unsigned i = 0; i < 200000; ++i)
+        text += rec(3, i * stride, "01020304");
+    return text + S7;
+}
+const std::string MANY_RANGES = records_of_four(32);
+const std::string ONE_RANGE = records_of_four(4);
+const std::string NO_MEMORY = ": Cannot allocate memory\n";
+const std::string ONE_RANGE_ROW = "00000000-000C34FF     800000 bytes";
+
+bool lists_under(unsigned long long limit)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    run_options options{"spliceinfo", false, "", limit};
+    run_result r = run_program(program_under_test(), dir, {"a.srec"}, "", options);
+    remove_tree(dir);
+    return r.exit_status == 0 &&
+           r.out == listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {});
+}
+
+const std::vector<memory_case>& memory_cases()
+{
+    constexpr long long MIB = 1024 * 1024;
+    // The work stops at the input that memory ran out on: what was read of
+    // the join is not whole, so no verdict is printed.
+    static const std::vector<memory_case> table = {
+        {.name = "many_ranges",
+         .above_base = MIB,
+         .run = {.args = {"many.srec"},
+                 .given = {{"many.srec", MANY_RANGES}},
+                 .status = 2,
+                 .out = "many.srec: not read\n",
+                 .err = "%P: many.srec" + NO_MEMORY}},
+        {.name = "many_ranges_json_among_others",
+         .above_base = MIB,
+         .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
+                 .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
+                 .status = 2,
+                 .out = "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+                        "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
+                 .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},
+        {.name = "many_ranges_standard_input_pipe",
+         .above_base = MIB,
+         .run = {.args = {},
+                 .input = MANY_RANGES,
+                 .status = 2,
+                 .out = "standard input: not read\n",
+                 .err = "%P: standard input" + NO_MEMORY,
+                 .stdin_pipe = true}},
+        {.name = "one_range_of_the_same_size",
+         .above_base = MIB,
+         .run = {.args = {"one.srec"},
+                 .given = {{"one.srec", ONE_RANGE}},
+                 .status = 0,
+                 .out = listing({small("one.srec", "200002", "1 S0, 200000 S3", {ONE_RANGE_ROW}, "200002")},
+                                {ONE_RANGE_ROW}, "800000", "200000", {}, {})}},
+    };
+    return table;
+}
+
+class spliceinfo_memory : public ::testing::TestWithParam<memory_case> {};
+
+TEST_P(spliceinfo_memory, run)
+{
+    run_memory_case(program_under_test(), GetParam(), lists_under, "spliceinfo");
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_memory, memory_cases());
 
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a
