@@ -105,8 +105,8 @@ int spliceinfo_main(int argc, char** argv)
             else
                 write_listing(stdout, &model);
         } catch (const std::bad_alloc&) {
-            failed = "standard output";
-            report_input_failure(program, failed, ENOMEM);
+            report_input_failure(program, "standard output", ENOMEM);
+            trouble = 1;
         }
     } else {
         write_not_read(stdout, failed, command.json, ENOMEM);
