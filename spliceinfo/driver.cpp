@@ -1,8 +1,8 @@
 #include "driver.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <new>
 
 #include "../common/block_size.h"
 #include "../common/file_identity.h"
@@ -51,21 +51,15 @@ int read_input(const char* program, const char* name, int position, join_model* 
             return 1;
         }
     }
-    int input = 0;
-    int failure = 0;
-    try {
-        input = add_input(model, shown, position);
-        failure = scan_input(in, model, input, position > 1, block, state);
-    } catch (const std::bad_alloc&) {
-        failure = ENOMEM;
-    }
+    const int input = add_input(model, shown, position);
+    const int failure = input < 0 ? ENOMEM : scan_input(in, model, input, position > 1, block, state);
     if (in != stdin)
         std::fclose(in);
     if (failure != 0) {
         report_input_failure(program, shown, failure);
         return failure == ENOMEM ? ENOMEM : 1;
     }
-    model->inputs[static_cast<std::size_t>(input)].read = true;
+    model->inputs[input].read = true;
     return 0;
 }
 
@@ -97,20 +91,18 @@ int spliceinfo_main(int argc, char** argv)
             failed = name != nullptr ? name : "standard input";
         trouble |= result != 0;
     }
+    // The report needs no memory of its own: it is written from the model.
     if (failed == nullptr) {
-        try {
-            finish_join_model(&model);
-            if (command.json)
-                write_json(stdout, &model);
-            else
-                write_listing(stdout, &model);
-        } catch (const std::bad_alloc&) {
-            report_input_failure(program, "standard output", ENOMEM);
-            trouble = 1;
-        }
+        finish_join_model(&model);
+        if (command.json)
+            write_json(stdout, &model);
+        else
+            write_listing(stdout, &model);
     } else {
         write_not_read(stdout, failed, command.json, ENOMEM);
     }
+    const std::uint64_t problems = problem_count(&model);
+    free_join_model(&model);
     errno = 0;
     if (close_output(stdout) != 0) {
         report_input_failure(program, "standard output", errno != 0 ? errno : EIO);
@@ -118,5 +110,5 @@ int spliceinfo_main(int argc, char** argv)
     }
     if (trouble)
         return LISTER_EXIT_TROUBLE;
-    return problem_count(&model) > 0 ? LISTER_EXIT_PROBLEM : LISTER_EXIT_GOOD;
+    return problems > 0 ? LISTER_EXIT_PROBLEM : LISTER_EXIT_GOOD;
 }

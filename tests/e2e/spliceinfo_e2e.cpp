@@ -615,8 +615,8 @@ bool lists_under(unsigned long long limit)
     run_options options{"spliceinfo", false, "", limit};
     run_result r = run_program(program_under_test(), dir, {"a.srec"}, "", options);
     remove_tree(dir);
-    return r.exit_status == 0 &&
-           r.out == listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {});
+    return r.exit_status == 0 && r.out == listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3")},
+                                                  {R2000_4}, "4", "1", {}, {});
 }
 
 const std::vector<memory_case>& memory_cases()
@@ -667,6 +667,48 @@ TEST_P(spliceinfo_memory, run)
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_memory, memory_cases());
+
+// Every limit of the address space, 16 KiB apart, from the lowest at which
+// the program starts (it refuses an unknown option) to the lowest at which
+// a join of a small input and one of 20000 ranges is listed: each run ends
+// in the whole listing or in a message with no verdict, never by a signal.
+
+TEST(spliceinfo_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(program_under_test());
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    std::string ranged = HDR;
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < 20000; ++i) {
+        ranged += rec(3, 0x10000 + i * 32, "01020304");
+        char row[64];
+        std::snprintf(row, sizeof row, "%08X-%08X          4 bytes", 0x10000 + i * 32, 0x10000 + i * 32 + 3);
+        rows.push_back(row);
+    }
+    ranged += S7;
+    std::vector<std::string> join = {R2000_4};
+    join.insert(join.end(), rows.begin(), rows.end());
+    limit_scan scan{.argv0 = "spliceinfo",
+                    .args = {"a.srec", "b.srec"},
+                    .output = "",
+                    .converted = listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                                          later(small("b.srec", "20002", "20000 S3", rows, "20002"))},
+                                         join, "80004", "20001", {}, {}),
+                    .usage = "spliceinfo: unknown option '-x'\n" + with_program_name(USAGE, "spliceinfo"),
+                    .messages = {"spliceinfo: a.srec" + NO_MEMORY, "spliceinfo: b.srec" + NO_MEMORY},
+                    .messages_on_stderr = true,
+                    .partial_output = false,
+                    .step = 16 * 1024,
+                    .failed_outputs = {"a.srec: not read\n", "b.srec: not read\n"},
+                    .start_args = {"-x"},
+                    .failure_status = 2};
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    write_file(dir + "/b.srec", ranged);
+    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
+    remove_tree(dir);
+}
 
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a
