@@ -54,6 +54,22 @@ std::uint64_t higher(std::uint64_t a, std::uint64_t b)
     return a > b ? a : b;
 }
 
+// The node at the cursor as a range, and the cursor on to the next node.
+// Returns 0 after the last.
+template <class Node> int step(const ordered_tree<Node>* map, range_cursor* cursor, address_range* range)
+{
+    if (!cursor->started) {
+        cursor->at = tree_lowest(map);
+        cursor->started = 1;
+    }
+    if (cursor->at == NO_NODE)
+        return 0;
+    range->first = map->nodes[cursor->at].key;
+    range->last = map->nodes[cursor->at].end - 1;
+    cursor->at = tree_after(map, cursor->at);
+    return 1;
+}
+
 } // namespace
 
 void init_address_ranges(address_ranges* ranges)
@@ -125,15 +141,8 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
 int next_merged_range(const address_ranges* ranges, range_cursor* cursor, address_range* range)
 {
     const ordered_tree<stretch>* map = &ranges->stretches;
-    if (!cursor->started) {
-        cursor->at = tree_lowest(map);
-        cursor->started = 1;
-    }
-    if (cursor->at == NO_NODE)
+    if (!step(map, cursor, range))
         return 0;
-    range->first = map->nodes[cursor->at].key;
-    range->last = map->nodes[cursor->at].end - 1;
-    cursor->at = tree_after(map, cursor->at);
     while (cursor->at != NO_NODE && map->nodes[cursor->at].key == range->last + 1) {
         range->last = map->nodes[cursor->at].end - 1;
         cursor->at = tree_after(map, cursor->at);
@@ -193,15 +202,5 @@ int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
 
 int next_range(const range_set* set, range_cursor* cursor, address_range* range)
 {
-    const ordered_tree<range_node>* map = &set->ranges;
-    if (!cursor->started) {
-        cursor->at = tree_lowest(map);
-        cursor->started = 1;
-    }
-    if (cursor->at == NO_NODE)
-        return 0;
-    range->first = map->nodes[cursor->at].key;
-    range->last = map->nodes[cursor->at].end - 1;
-    cursor->at = tree_after(map, cursor->at);
-    return 1;
+    return step(&set->ranges, cursor, range);
 }
