@@ -109,6 +109,8 @@ run_result run_program(const e2e_target& target, const std::string& dir,
         dup2(err_fd, 2);
         if (stdin_pipe)
             close(pipe_fds[1]);
+        for (char fd : options.closed)
+            close(fd - '0');
         if (!set_limit(RLIMIT_AS, options.address_space_limit) ||
             !set_limit(RLIMIT_STACK, options.stack_limit) ||
             !set_limit(RLIMIT_FSIZE, options.file_size_limit))

@@ -46,6 +46,7 @@ struct run_options {
     // When not 0, no file the program writes may grow past this many bytes
     // (setrlimit RLIMIT_FSIZE); standard output's capture file counts too.
     unsigned long long file_size_limit = 0;
+    std::string closed{};   // standard descriptors closed before the start, as digits: "02"
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,
