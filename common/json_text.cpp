@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <cstring>
+#include "stream_print.h"
 
 namespace {
 
@@ -39,18 +40,16 @@ std::size_t utf8_sequence(const unsigned char* s, std::size_t left)
     return length;
 }
 
-} // namespace
-
-void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
+// The bytes escaped, without the quotes.
+void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
-    std::fputc('"', out);
     std::size_t i = 0;
     while (i < length) {
         unsigned char c = s[i];
         std::size_t n = utf8_sequence(s + i, length - i);
         if (n == 0) {
-            std::fprintf(out, "\\uDC%02X", c);
+            print_to(out, "\\uDC%02X", c);
             ++i;
             continue;
         }
@@ -66,12 +65,29 @@ void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
         } else if (c == '\r') {
             std::fputs("\\r", out);
         } else if (c < 0x20 || c == 0x7F) {
-            std::fprintf(out, "\\u%04X", c);
+            print_to(out, "\\u%04X", c);
         } else {
             std::fputc(c, out);
         }
         i += n;
     }
+}
+
+} // namespace
+
+void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
+{
+    std::fputc('"', out);
+    write_escaped(out, bytes, length);
+    std::fputc('"', out);
+}
+
+void json_write_pieces(std::FILE* out, const char* const* pieces, std::size_t count)
+{
+    std::fputc('"', out);
+    for (std::size_t i = 0; i < count; ++i)
+        if (pieces[i] != nullptr)
+            write_escaped(out, pieces[i], std::strlen(pieces[i]));
     std::fputc('"', out);
 }
 
