@@ -46,6 +46,9 @@ struct run_options {
     // When not 0, no file the program writes may grow past this many bytes
     // (setrlimit RLIMIT_FSIZE); standard output's capture file counts too.
     unsigned long long file_size_limit = 0;
+    // When not 0, the program may hold at most this many descriptors open
+    // at once (setrlimit RLIMIT_NOFILE), its standard streams included.
+    unsigned long long open_files_limit = 0;
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,
