@@ -245,12 +245,18 @@ const std::vector<e2e_case>& cases()
         {.name = "write_error_before_lone_s", .args = {"a.s", "missing.s", "/dev/full"},
          .given = {{"a.s", "S0\n" + long_line(10000) + "S"}}, .status = 255,
          .out = "could not write file /dev/full\n"},
+        {.name = "write_error_on_lines_to_input_end", .args = {"a.s", "missing.s", "/dev/full"},
+         .given = {{"a.s", "S0\n" + long_line(10000)}}, .status = 255, .out = "could not write file /dev/full\n"},
         // The lone "S" itself, written when its input ends or when the next
         // block shows it is no S7 line: /dev/full's stream buffer (4096
         // bytes) is exactly full before it, and its write is the one that
         // fails.
         {.name = "write_error_on_final_lone_s", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
          .given = {{"h.s", "S0\n"}, {"b.s", "S0\n" + long_line(4092) + "S"}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        // So too for the line end supplied after a last line without one.
+        {.name = "write_error_on_supplied_line_end", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
+         .given = {{"h.s", "S0\n"}, {"b.s", "S0\nS3" + std::string(4091, 'x')}}, .status = 255,
          .out = "could not write file /dev/full\n"},
         {.name = "write_error_on_lone_s_at_block_edge", .args = {"h.s", "b.s", "/dev/full"},
          .given = {{"h.s", "S0\n"},
