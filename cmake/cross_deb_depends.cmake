@@ -1,4 +1,4 @@
-# Read by cpack in a cross build for another Linux (CPACK_PROJECT_CONFIG_FILE):
+# Read by cpack in a cross build for another Linux (cmake/cpack_project.cmake):
 # the .deb's dependencies, found by dpkg-shlibdeps for the target's
 # architecture among the target's libraries in the cross sysroot. Debian's
 # cross libraries name their packages for the build machine (libc6:arm64,

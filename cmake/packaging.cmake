@@ -19,34 +19,37 @@ set(FWIMAGE_PACKAGE_CONTACT "fwimage-tools maintainers <maintainers@fwimage-tool
 if(CPACK_GENERATOR MATCHES "DEB")
   find_program(GZIP gzip REQUIRED)
 endif()
-set(FWIMAGE_PACKAGE_FILES "")
-function(fwimage_gzip input output)
+# A file of the package made when the programs are built, by a script of
+# cmake/ from one input: cmake -D<words> -P cmake/<script>.
+function(fwimage_package_file output script input comment)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DGZIP=${GZIP} -DINPUT=${input} -DOUTPUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    COMMENT "Compressing ${output}")
-  set(FWIMAGE_PACKAGE_FILES ${FWIMAGE_PACKAGE_FILES} ${output} PARENT_SCOPE)
+    COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/${script}
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/${script}
+    COMMENT "${comment}")
+  set_property(GLOBAL APPEND PROPERTY FWIMAGE_PACKAGE_FILES ${output})
 endfunction()
 
-# The programs, and the manual page of each: <program>/<program>.1.in,
-# whose @PROJECT_VERSION@ and @FWIMAGE_RELEASE_DATE@ come from
-# CMakeLists.txt. A program added to this list is installed and packaged
-# with its page.
-set(FWIMAGE_PROGRAMS splicer tailswap tableinfo)
-install(TARGETS ${FWIMAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-set(FWIMAGE_MAN_PAGES "")
-foreach(program IN LISTS FWIMAGE_PROGRAMS)
+# A program's manual page, <program>/<program>.1.in, whose @PROJECT_VERSION@
+# and @FWIMAGE_RELEASE_DATE@ come from CMakeLists.txt: installed compressed
+# in a .deb; in a ZIP, which goes where there is no man, as it stands and
+# rendered as plain text when the programs are built.
+function(fwimage_man_page program)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
   configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1.in ${page} @ONLY)
-  list(APPEND FWIMAGE_MAN_PAGES ${page})
   if(CPACK_GENERATOR MATCHES "DEB")
-    fwimage_gzip(${page} ${page}.gz)
+    fwimage_package_file(${page}.gz gzip_file.cmake ${page} "Compressing ${page}.gz"
+      -DGZIP=${GZIP} -DINPUT=${page} -DOUTPUT=${page}.gz)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   else()
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
-endforeach()
+  if(CPACK_GENERATOR MATCHES "ZIP")
+    set(text ${PROJECT_BINARY_DIR}/man/${program}.txt)
+    fwimage_package_file(${text} render_man_text.cmake ${page} "Rendering ${program}.1 as text"
+      -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text})
+    install(FILES ${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+endfunction()
 
 # The license and the history: in a ZIP as they stand, at its top; in a
 # .deb as Debian keeps them, the license in its machine-readable copyright
@@ -79,41 +82,14 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
 endif()
 
-# A ZIP goes where there is no man: it carries the pages as plain text too,
-# rendered when the programs are built.
 if(CPACK_GENERATOR MATCHES "ZIP")
   find_program(GROFF groff REQUIRED)
-  set(text_pages "")
-  foreach(page IN LISTS FWIMAGE_MAN_PAGES)
-    get_filename_component(name ${page} NAME_WE)
-    set(text ${PROJECT_BINARY_DIR}/man/${name}.txt)
-    add_custom_command(OUTPUT ${text}
-      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text}
-              -P ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake
-      DEPENDS ${page} ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake
-      COMMENT "Rendering ${name}.1 as text")
-    list(APPEND text_pages ${text})
-  endforeach()
-  list(APPEND FWIMAGE_PACKAGE_FILES ${text_pages})
-  install(FILES ${text_pages} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
-add_custom_target(package_files ALL DEPENDS ${FWIMAGE_PACKAGE_FILES})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The fwimage-tools authors")
 set(CPACK_PACKAGE_CONTACT "${FWIMAGE_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join S-record files, fix tail-word byte order of boot images")
-set(CPACK_PACKAGE_DESCRIPTION
-"splicer joins Motorola S-record files into one, such as a bootloader and
-an application for a flash programmer, and closes the result with one S7
-record.
-
-tailswap walks the section table of a boot image held as an ASCII-hex
-text file and, for little-endian targets, reverses the bytes of each
-section's last partial word.
-
-tableinfo lists what the section table of such an image holds, and where
-a table breaks.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -178,8 +154,38 @@ if(CMAKE_CROSSCOMPILING AND FWIMAGE_DEFAULT_GENERATOR STREQUAL "DEB")
     string(APPEND program_files "$<TARGET_FILE:${program}>\n")
   endforeach()
   file(GENERATE OUTPUT ${CPACK_FWIMAGE_PROGRAM_LIST} CONTENT "${program_files}")
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cross_deb_depends.cmake)
+  set(CPACK_FWIMAGE_CROSS_DEPENDS ON)
 endif()
+
+# Two builds of one commit give the same packages, byte for byte: files in
+# them are dated SOURCE_DATE_EPOCH, which cpack takes, when it is not set,
+# from the commit's date, or outside git from the release date.
+string(REPLACE "-" ";" date ${FWIMAGE_RELEASE_DATE})
+list(GET date 0 year)
+list(GET date 1 month)
+list(GET date 2 day)
+math(EXPR month "1${month} - 100")   # no leading zero
+math(EXPR day "1${day} - 100")
+# Days since 1970-01-01 of a Gregorian date, counting years from March.
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+  math(EXPR month "${month} + 9")
+else()
+  math(EXPR month "${month} - 3")
+endif()
+math(EXPR days "365 * ${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + (153 * ${month} + 2) / 5 + ${day} - 1 - 719468")
+math(EXPR CPACK_FWIMAGE_RELEASE_EPOCH "${days} * 86400")
+find_package(Git QUIET)
+set(CPACK_FWIMAGE_GIT "${GIT_EXECUTABLE}")
+set(CPACK_FWIMAGE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project.cmake)
+
 # include(CPack) leaves CPACK_GENERATOR holding the source package formats.
 set(FWIMAGE_PACKAGE_GENERATOR ${CPACK_GENERATOR})
-include(CPack)
+
+# After the programs: the description names each of them.
+function(fwimage_package)
+  get_property(descriptions GLOBAL PROPERTY FWIMAGE_DESCRIPTIONS)
+  string(STRIP "${descriptions}" CPACK_PACKAGE_DESCRIPTION)
+  include(CPack)
+endfunction()

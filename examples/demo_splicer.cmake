@@ -1,6 +1,9 @@
 # Runs splicer on the example bootloader and application (README.md says how
 # they were made) and shows what it kept of each input and the joined file.
-execute_process(COMMAND ${SPLICER} ${INPUTS} ${OUTPUT} RESULT_VARIABLE status OUTPUT_VARIABLE said)
+#   cmake -DPROGRAM=splicer -DEXAMPLES=examples -DWORK=dir -P demo_splicer.cmake
+set(INPUTS ${EXAMPLES}/bootloader.srec ${EXAMPLES}/application.srec)
+set(OUTPUT ${WORK}/flash.srec)
+execute_process(COMMAND ${PROGRAM} ${INPUTS} ${OUTPUT} RESULT_VARIABLE status OUTPUT_VARIABLE said)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "splicer failed with ${status}: ${said}")
 endif()

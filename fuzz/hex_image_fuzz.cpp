@@ -19,7 +19,7 @@
 #include "../tests/kit/files.h"
 #include "../tests/kit/hex_layout.h"
 #include "fuzz_check.h"
-#include "table_model.h"
+#include "../tests/kit/table_model.h"
 
 namespace {
 
@@ -30,43 +30,6 @@ std::FILE* open_bytes(const unsigned char* data, std::size_t size, std::vector<u
     keep->assign(data, data + size);
     std::FILE* f = size != 0 ? fmemopen(keep->data(), size, "r") : nullptr;
     return f != nullptr ? f : stream_of(std::string(data, data + size));
-}
-
-int digit_value(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The format read one character at a time: two lines of at most 130
-// characters skipped, then pairs of upper-case digits; a broken pair is lost.
-std::vector<unsigned char> model_decode(const unsigned char* text, std::size_t size)
-{
-    std::size_t i = 0;
-    for (int line = 0; line < 2; ++line) {
-        for (int taken = 0; taken < 130 && i < size;) {
-            ++taken;
-            if (text[i++] == '\n')
-                break;
-        }
-    }
-    std::vector<unsigned char> bytes;
-    int held = -1;
-    for (; i < size; ++i) {
-        int v = digit_value(text[i]);
-        if (v < 0) {
-            held = -1;
-        } else if (held < 0) {
-            held = v;
-        } else {
-            bytes.push_back(static_cast<unsigned char>(held << 4 | v));
-            held = -1;
-        }
-    }
-    return bytes;
 }
 
 // Reads bytes as the program does; the block is the reader's own.

@@ -11,7 +11,7 @@
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
 #include "fuzz_check.h"
-#include "table_model.h"
+#include "../tests/kit/table_model.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../common/block_size.h"
+#include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
 #include "fuzz_check.h"
 
@@ -112,10 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string output = dir + "/out";
     words.push_back(output);
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(words);
 
     std::fflush(stdout);
     const long printed_before = std::ftell(stdout);

@@ -19,9 +19,10 @@
 #include "../tailswap/driver.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
+#include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
 #include "fuzz_check.h"
-#include "table_model.h"
+#include "../tests/kit/table_model.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ int run_tailswap(const std::string& input, std::string* err)
     int saved_out = redirect(1, scratch_dir() + "/out.hex");
     int saved_err = redirect(2, err_path);
     std::vector<std::string> words = {"tailswap", "-be", input};
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(words);
     int status = tailswap_main(static_cast<int>(words.size()), argv.data());
     std::fflush(stdout);
     std::fflush(stderr);

@@ -1,14 +1,15 @@
 #pragma once
 // Where the programs' I/O blocks end, for the cases placed exactly at a
-// block's edge. The cases are placed for blocks of ASSUMED_BLOCK bytes, and
-// each suite tests that IO_BLOCK_SIZE still is that, so that a change of the
-// size fails loudly instead of moving the cases off the edges unnoticed.
+// block's edge. The cases are placed for blocks of ASSUMED_BLOCK bytes: a
+// change of IO_BLOCK_SIZE stops every suite that places them from compiling,
+// instead of moving the cases off the edges unnoticed.
 
 #include <cstddef>
 
 #include "../../common/block_size.h"
 
 constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
+static_assert(IO_BLOCK_SIZE == ASSUMED_BLOCK, "place the block-edge cases for the new size, then change this");
 
 // The text tailswap writes for n bytes is 13 + 3n characters (header 11,
 // trailer "\n\x03"), so that of WRITE_EDGE_BYTES bytes ends exactly at the

@@ -13,3 +13,42 @@ std::string hex_layout(const std::string& bytes)
     }
     return text + "\n\x03";
 }
+
+namespace {
+
+int digit_value(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<unsigned char> model_decode(const unsigned char* text, std::size_t size)
+{
+    std::size_t i = 0;
+    for (int line = 0; line < 2; ++line) {
+        for (int taken = 0; taken < 130 && i < size;) {
+            ++taken;
+            if (text[i++] == '\n')
+                break;
+        }
+    }
+    std::vector<unsigned char> bytes;
+    int held = -1;
+    for (; i < size; ++i) {
+        int v = digit_value(text[i]);
+        if (v < 0) {
+            held = -1;
+        } else if (held < 0) {
+            held = v;
+        } else {
+            bytes.push_back(static_cast<unsigned char>(held << 4 | v));
+            held = -1;
+        }
+    }
+    return bytes;
+}

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/image_types.h"
-#include "../tailswap/section_walk.h"
+#include "tailswap/image_types.h"
+#include "tailswap/section_walk.h"
+#include "kit/table_model.h"
 #include "kit/table_tests.h"
 
 namespace {
@@ -121,6 +122,17 @@ TEST_P(walk_table, big_endian_same_status_and_no_change)
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(bytes(image.begin(), image.end() - 1), c.image);
     EXPECT_EQ(image.back(), 0xEE);
+}
+
+// The kit's model of the table, which the fuzz harnesses hold the walk
+// against, gives every row's status and bytes.
+TEST_P(walk_table, model_gives_the_same_result)
+{
+    const walk_case& c = GetParam();
+    const std::uint32_t count = static_cast<std::uint32_t>(c.image.size());
+    EXPECT_EQ(model_section_table(c.image.data(), count).status, c.status);
+    EXPECT_EQ(model_walk_result(c.image.data(), count, MODE_LITTLE), c.little.value_or(c.image));
+    EXPECT_EQ(model_walk_result(c.image.data(), count, MODE_BIG), c.image);
 }
 
 INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());

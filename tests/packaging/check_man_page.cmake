@@ -4,7 +4,8 @@
 # message the program can print must stand in it word for word, as in the
 # README.
 #   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DVERSION=1.0.0 -DDATE=2026-12-22
-#         -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md -P check_man_page.cmake
+#         -DSOURCE=x.cpp -DPATTERN=<regex> -DREADME=README.md
+#         -DRENDER=cmake/render_man_text.cmake -P check_man_page.cmake
 # Without SOURCE the messages are not checked. PATTERN picks the message
 # texts out of the program's source (its first group is the text, as the C
 # string literal stands there).
@@ -39,7 +40,7 @@ if(too_long)
 endif()
 
 # The checks read the page as the text that the ZIP package carries.
-include(${CMAKE_CURRENT_LIST_DIR}/render_man_text.cmake)
+include(${RENDER})
 file(READ ${TEXT} text)
 string(ASCII 8 backspace)
 string(ASCII 27 escape)

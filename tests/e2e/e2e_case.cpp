@@ -36,8 +36,6 @@ namespace {
 // The target with the case's fault made real, or the reason it cannot be.
 e2e_target with_fault(const e2e_target& target, const e2e_case& c, std::string* reason)
 {
-    if (c.open_files_limit != 0 && !target.launcher.empty())
-        *reason = LIMIT_BINDS_LAUNCHER;
     if (!c.failing_close.empty()) {
         *reason = close_failure_skip_reason(target);
         return with_close_failing(target, c.failing_close);
@@ -60,6 +58,12 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    // Under a launcher a stack limit binds the launcher; qemu-user writes
+    // for the program, so the file-size limit is the program's still.
+    if (win && c.file_size_limit != 0)
+        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
+    if (!target.launcher.empty() && (c.stack_limit != 0 || c.address_space_limit != 0 || c.open_files_limit != 0))
+        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
     std::string fault_reason;
     const e2e_target faulty = with_fault(target, c, &fault_reason);
     if (!fault_reason.empty())

@@ -159,6 +159,12 @@ const std::vector<e2e_case>& cases()
         {.name = "inputs_closed_after_listing", .args = {"w.hex", "w.hex", "w.hex"}, .given = {{"w.hex", WORKED}},
          .status = 0, .out = "w.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING,
          .native_only = "Wine needs more descriptors than the limit leaves", .open_files_limit = 4},
+        // A listing written past the file-size limit (ulimit -f) is a failed
+        // write, reported as one, not an end by SIGXFSZ; standard output
+        // holds what fitted.
+        {.name = "file_size_limit", .args = {"boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 255,
+         .out = BOOT_LISTING.substr(0, 100), .err = "%P: standard output: File error: failed to write output\n",
+         .file_size_limit = 100},
     };
     return table;
 }
@@ -171,20 +177,6 @@ TEST_P(tableinfo_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(tableinfo_e2e, cases());
-
-// A listing written past the file-size limit (ulimit -f) is a failed write,
-// reported as one, not an end by SIGXFSZ; standard output holds what fitted.
-TEST(tableinfo_file_size_limit, write_past_the_limit_is_a_write_error)
-{
-    if (program_under_test().windows)
-        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    constexpr unsigned long long limit = 100;
-    run_case(program_under_test(),
-             {.name = "file_size_limit", .args = {"boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 255,
-              .out = BOOT_LISTING.substr(0, limit),
-              .err = "%P: standard output: File error: failed to write output\n", .file_size_limit = limit},
-             "tableinfo");
-}
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which boot.hex is listed: 384 KiB less leaves

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "../common/file_identity.h"
-#include "../common/input_open.h"
-#include "../common/output_close.h"
+#include "common/file_identity.h"
+#include "common/input_open.h"
+#include "common/output_close.h"
 #include "kit/files.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "kit/argv.h"
 #include "kit/files.h"
 
 int parse_target(int argc, char** argv, e2e_target* target)
@@ -88,10 +89,7 @@ run_result run_program(const e2e_target& target, const std::string& dir,
     words.insert(words.end(), args.begin(), args.end());
     if (target.launcher.empty())
         words[0] = options.argv0;
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(words);
     const char* file = target.launcher.empty() ? target.program.c_str() : target.launcher[0].c_str();
 
     int pipe_fds[2] = {-1, -1};

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/driver.h"
-#include "../tailswap/image_types.h"
+#include "kit/argv.h"
+#include "tailswap/driver.h"
+#include "tailswap/image_types.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ TEST(parse_command_line, options_names_and_the_order_of_tests)
     for (const parse_case& c : cases) {
         std::vector<std::string> words = {"tailswap"};
         words.insert(words.end(), c.words.begin(), c.words.end());
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argv_of(words);
         std::FILE* input = stdin;
         std::FILE* output = stdout;
         int mode = 77;

@@ -1,6 +1,6 @@
 #include "table_model.h"
 
-#include "../tailswap/image_types.h"
+#include "../../tailswap/image_types.h"
 
 namespace {
 

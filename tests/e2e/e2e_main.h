@@ -6,3 +6,6 @@
 
 // The program the test binary was started for.
 const e2e_target& program_under_test();
+
+// The exit status of a run that skipped a case and failed none.
+constexpr int E2E_SKIPPED = 77;

@@ -54,6 +54,8 @@ std::string big_file()
     return text + A_END;
 }
 const std::string BIG = big_file();
+// BIG joined with A.
+const std::string JOINED_BIG = BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE;
 
 // A line of 300 characters whose characters 132 and 133 are "S7".
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
@@ -267,6 +269,16 @@ const std::vector<e2e_case>& cases()
         {.name = "failed_close_of_output", .args = {"a.s", "out.s"}, .given = {{"a.s", A}}, .status = 255,
          .out = "could not write file out.s\n", .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
          .failing_close = "out.s"},
+        // Limits of the run. The read block is static: a stack of 64 KiB is
+        // enough for inputs far larger than one block.
+        {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
+         .expect = {{"out.s", JOINED_BIG}}, .stack_limit = 64 * 1024},
+        // A write past the file-size limit (ulimit -f) is a failed write,
+        // reported as one, not an end by SIGXFSZ; the output holds exactly
+        // what fitted.
+        {.name = "file_size_limit", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
+         .status = 255, .out = "could not write file out.s\n",
+         .expect = {{"out.s", JOINED_BIG.substr(0, 64 * 1024)}, {"big.s", BIG}}, .file_size_limit = 64 * 1024},
     }, OUTPUT);
     return table;
 }
@@ -285,11 +297,6 @@ INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 // the edge of the first block, and the inputs are one block long or one
 // byte either side. The placements need blocks larger than the longest of
 // the fixed lines around them.
-
-TEST(splicer_block_edges, assumed_block_size)
-{
-    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "check the edge cases for the new size, then change this";
-}
 
 TEST(splicer_block_edges, lines_across_block_edges)
 {
@@ -340,34 +347,6 @@ TEST(splicer_block_edges, lines_across_block_edges)
             }
         }
     }
-}
-
-// The read block is static: a stack of 64 KiB is enough for inputs far
-// larger than one block.
-TEST(splicer_small_stack, joins_inputs_larger_than_a_block)
-{
-    if (!program_under_test().launcher.empty())
-        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
-    run_case(program_under_test(),
-             {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
-              .expect = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE}},
-              .stack_limit = 64 * 1024},
-             "splicer");
-}
-
-// A write past the file-size limit (ulimit -f) is a failed write, reported
-// as one, not an end by SIGXFSZ; the output holds exactly what fitted.
-TEST(splicer_file_size_limit, write_past_the_limit_is_a_write_error)
-{
-    if (program_under_test().windows)
-        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    constexpr unsigned long long limit = 64 * 1024;
-    const std::string joined = BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE;
-    run_case(program_under_test(),
-             {.name = "file_size_limit", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
-              .status = 255, .out = "could not write file out.s\n",
-              .expect = {{"out.s", joined.substr(0, limit)}, {"big.s", BIG}}, .file_size_limit = limit},
-             "splicer");
 }
 
 // Every limit of the address space, a page apart, from the lowest at which

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../tailswap/image_types.h"
+#include "tailswap/image_types.h"
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
@@ -236,6 +236,23 @@ const std::vector<e2e_case>& cases()
         {.name = "lone_cr_in_header_counts", .args = {"-le"},
          .input = "\x02" + LONG_HEAD.substr(2) + "\ry\n" + AFTER_HEAD, .status = 0,
          .out = ADDRESS_AS_DATA},
+        // Limits of the run. Both I/O blocks live off the stack: a stack of
+        // 64 KiB is enough for an image far larger than one block, through
+        // files and through pipes.
+        {.name = "small_stack_named_files", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
+         .stack_limit = 64 * 1024},
+        {.name = "small_stack_pipes", .args = {"-le"}, .input = BIG, .status = 0, .out = BIG_SWAPPED,
+         .stdin_pipe = true, .stack_limit = 64 * 1024},
+        // A write past the file-size limit (ulimit -f) is a failed write,
+        // reported as one, not an end by SIGXFSZ; the output holds exactly
+        // what fitted.
+        {.name = "file_size_limit_named_output", .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT,
+         .expect = {{"out.hex", BIG_SWAPPED.substr(0, 64 * 1024)}, {"big.hex", BIG}},
+         .file_size_limit = 64 * 1024},
+        {.name = "file_size_limit_standard_output", .args = {"-le"}, .input = BIG, .status = 255,
+         .out = BIG_SWAPPED.substr(0, 64 * 1024), .err = WRITE_OUT, .file_size_limit = 64 * 1024},
     }, "out.hex");
     return table;
 }
@@ -310,61 +327,6 @@ TEST_P(tailswap_memory, run)
 INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());
 
 
-// Both I/O blocks live off the stack: a stack of 64 KiB is enough for an
-// image far larger than one block, through files and through pipes.
-constexpr unsigned long long SMALL_STACK = 64 * 1024;
-
-const std::vector<e2e_case>& small_stack_cases()
-{
-    static const std::vector<e2e_case> table = {
-        {.name = "small_stack_named_files", .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}}, .status = 0, .expect = {{"out.hex", BIG_SWAPPED}, {"big.hex", BIG}},
-         .stack_limit = SMALL_STACK},
-        {.name = "small_stack_pipes", .args = {"-le"}, .input = BIG, .status = 0, .out = BIG_SWAPPED,
-         .stdin_pipe = true, .stack_limit = SMALL_STACK},
-    };
-    return table;
-}
-
-class tailswap_small_stack : public ::testing::TestWithParam<e2e_case> {};
-
-TEST_P(tailswap_small_stack, run)
-{
-    if (!program_under_test().launcher.empty())
-        GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
-    run_case(program_under_test(), GetParam(), "tailswap");
-}
-
-INSTANTIATE_TABLE_TESTS(tailswap_small_stack, small_stack_cases());
-
-// A write past the file-size limit (ulimit -f) is a failed write, reported
-// as one, not an end by SIGXFSZ; the output holds exactly what fitted.
-constexpr unsigned long long FILE_SIZE_LIMIT = 64 * 1024;
-
-const std::vector<e2e_case>& file_size_limit_cases()
-{
-    static const std::vector<e2e_case> table = {
-        {.name = "file_size_limit_named_output", .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT,
-         .expect = {{"out.hex", BIG_SWAPPED.substr(0, FILE_SIZE_LIMIT)}, {"big.hex", BIG}},
-         .file_size_limit = FILE_SIZE_LIMIT},
-        {.name = "file_size_limit_standard_output", .args = {"-le"}, .input = BIG, .status = 255,
-         .out = BIG_SWAPPED.substr(0, FILE_SIZE_LIMIT), .err = WRITE_OUT, .file_size_limit = FILE_SIZE_LIMIT},
-    };
-    return table;
-}
-
-class tailswap_file_size_limit : public ::testing::TestWithParam<e2e_case> {};
-
-TEST_P(tailswap_file_size_limit, run)
-{
-    if (program_under_test().windows)
-        GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    run_case(program_under_test(), GetParam(), "tailswap");
-}
-
-INSTANTIATE_TABLE_TESTS(tailswap_file_size_limit, file_size_limit_cases());
-
 // Every limit of the address space, 16 KiB apart, from the lowest at which
 // the program starts (it reports a command line without an option) to the
 // lowest at which an image of two chunks converts: each run ends in success
@@ -392,12 +354,6 @@ TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
 
 // The program's output ends at the first write block's edge, and one pair
 // either side of it.
-
-TEST(tailswap_block_edges, assumed_block_size)
-{
-    EXPECT_EQ(IO_BLOCK_SIZE, ASSUMED_BLOCK) << "place the edge cases for the new size, then change this";
-    EXPECT_EQ((IO_BLOCK_SIZE - 13) % 3, 0u) << "no image's text ends exactly at the block's edge";
-}
 
 TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
 {
