@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* mark = static_cast<const char*>(std::memchr(rest, 0xFE, left));
         while (mark != nullptr && !(mark + 1 < rest + left && mark[1] == '\xFF')) {
             const char* next = mark + 1;
-            mark = static_cast<const char*>(std::memchr(next, 0xFE, static_cast<std::size_t>(rest + left - next)));
+            mark = static_cast<const char*>(
+                std::memchr(next, 0xFE, static_cast<std::size_t>(rest + left - next)));
         }
         if (mark == nullptr)
             break;
@@ -142,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line = out_lines[k];
         fuzz_check(!is_s7(line), "no S7 line but the closing record");
         const std::size_t end = line.size() >= 2 && line[line.size() - 2] == '\r' ? 2 : 1;
-        fuzz_check(input_lines.count(line) != 0 || unended_lines.count(line.substr(0, line.size() - end)) != 0 ||
+        fuzz_check(input_lines.count(line) != 0 ||
+                       unended_lines.count(line.substr(0, line.size() - end)) != 0 ||
                        (end == 2 && unended_lines.count(line.substr(0, line.size() - 1)) != 0),
                    "every output line is a line of an input");
     }

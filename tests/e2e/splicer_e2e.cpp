@@ -248,7 +248,8 @@ const std::vector<e2e_case>& cases()
          .given = {{"a.s", "S0\n" + long_line(10000) + "S"}}, .status = 255,
          .out = "could not write file /dev/full\n"},
         {.name = "write_error_on_lines_to_input_end", .args = {"a.s", "missing.s", "/dev/full"},
-         .given = {{"a.s", "S0\n" + long_line(10000)}}, .status = 255, .out = "could not write file /dev/full\n"},
+         .given = {{"a.s", "S0\n" + long_line(10000)}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
         // The lone "S" itself, written when its input ends or when the next
         // block shows it is no S7 line: /dev/full's stream buffer (4096
         // bytes) is exactly full before it, and its write is the one that

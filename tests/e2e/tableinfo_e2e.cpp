@@ -77,11 +77,14 @@ const std::vector<e2e_case>& cases()
         // Printable is space to tilde, in each of the four bytes.
         {.name = "lead_word_printable_bounds", .args = {}, .input = HEAD + "20 7E 41 42 00 00 00 00" + ETX,
          .status = 0,
-         .out = "image: 8 bytes, lead word 207E4142 \" ~AB\"\nend: count word 0 at byte 4, 0 bytes after it\n"},
+         .out = "image: 8 bytes, lead word 207E4142 \" ~AB\"\n"
+                "end: count word 0 at byte 4, 0 bytes after it\n"},
         {.name = "lead_word_below_space", .args = {}, .input = HEAD + "41 1F 42 43 00 00 00 00" + ETX,
-         .status = 0, .out = "image: 8 bytes, lead word 411F4243\nend: count word 0 at byte 4, 0 bytes after it\n"},
+         .status = 0,
+         .out = "image: 8 bytes, lead word 411F4243\nend: count word 0 at byte 4, 0 bytes after it\n"},
         {.name = "lead_word_past_tilde", .args = {}, .input = HEAD + "41 42 7F 43 00 00 00 00" + ETX,
-         .status = 0, .out = "image: 8 bytes, lead word 41427F43\nend: count word 0 at byte 4, 0 bytes after it\n"},
+         .status = 0,
+         .out = "image: 8 bytes, lead word 41427F43\nend: count word 0 at byte 4, 0 bytes after it\n"},
         {.name = "largest_count_fits_its_column", .args = {},
          .input = HEAD + "00 00 00 00 FF FF FF FF 12 34 56 78 01" + ETX, .status = 255,
          .out = "image: 13 bytes, lead word 00000000\n"
@@ -151,13 +154,15 @@ const std::vector<e2e_case>& cases()
         // could not make): a failed write; the listing had reached the file.
         {.name = "failed_close_of_standard_output", .args = {"boot.hex"},
          .given = {{"boot.hex", BOOT}, {"out.txt", ""}}, .status = 255,
-         .err = "%P: standard output: File error: failed to write output\n", .expect = {{"out.txt", BOOT_LISTING}},
+         .err = "%P: standard output: File error: failed to write output\n",
+         .expect = {{"out.txt", BOOT_LISTING}},
          .stdout_to = "out.txt", .failing_close = "out.txt"},
         // Each input is closed once listed: under a limit of four
         // descriptors (the standard streams and one more) three inputs are
         // listed.
-        {.name = "inputs_closed_after_listing", .args = {"w.hex", "w.hex", "w.hex"}, .given = {{"w.hex", WORKED}},
-         .status = 0, .out = "w.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING,
+        {.name = "inputs_closed_after_listing", .args = {"w.hex", "w.hex", "w.hex"},
+         .given = {{"w.hex", WORKED}}, .status = 0,
+         .out = "w.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING,
          .native_only = "Wine needs more descriptors than the limit leaves", .open_files_limit = 4},
         // A listing written past the file-size limit (ulimit -f) is a failed
         // write, reported as one, not an end by SIGXFSZ; standard output

@@ -206,11 +206,13 @@ const std::vector<e2e_case>& cases()
         // cannot be had, the memory message, and the output stays empty.
         {.name = "writer_block_not_had", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
          .status = 255, .err = INITIAL_ALLOC, .expect = {{"out.hex", ""}}, .failing_malloc = IO_BLOCK_SIZE},
-        {.name = "writer_block_not_had_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
+        {.name = "writer_block_not_had_standard_output", .args = {"-le", "in.hex"},
+         .given = {{"in.hex", IMAGE}},
          .status = 255, .err = INITIAL_ALLOC, .failing_malloc = IO_BLOCK_SIZE},
         // An x86-64 processor without SSSE3 takes the plain code: the same
         // bytes, no illegal instruction.
-        {.name = "processor_without_ssse3", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
+        {.name = "processor_without_ssse3", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}},
          .expect = {{"out.hex", SWAPPED}}, .without_ssse3 = true},
         // The program name stands in messages exactly as invoked: on Windows
         // as typed at the prompt, without ".exe" when it was typed without.
