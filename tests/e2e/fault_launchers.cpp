@@ -42,11 +42,13 @@ std::string close_failure_skip_reason(const e2e_target& target)
 e2e_target with_close_failing(const e2e_target& target, const std::string& file)
 {
     // strace follows the shell into the program, or into the target's own
-    // launcher; -P keeps the failure to the closes of that one file.
-    std::vector<std::string> words = {"sh", "-c",
-                                      "file=$1; shift; exec strace -f -qq -o /dev/null -P \"$PWD/$file\" "
-                                      "-e trace=close -e inject=close:error=EIO \"$@\"",
-                                      "sh", file};
+    // launcher; -P keeps the failure to the closes of that one file. The
+    // sanitizers' leak check cannot run under ptrace; the rest of them can.
+    std::vector<std::string> words = {
+        "sh", "-c",
+        "file=$1; shift; ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        "exec strace -f -qq -o /dev/null -P \"$PWD/$file\" -e trace=close -e inject=close:error=EIO \"$@\"",
+        "sh", file};
     const std::vector<std::string> next = target.launcher.empty() ? named_exec("") : target.launcher;
     words.insert(words.end(), next.begin(), next.end());
     e2e_target started = started_by(target, words);
