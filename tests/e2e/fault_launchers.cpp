@@ -33,7 +33,7 @@ std::vector<std::string> named_exec(const std::string& environment)
 std::string close_failure_skip_reason(const e2e_target& target)
 {
     if (target.windows)
-        return "Wine's CloseHandle does not pass on the close(2) failure";
+        return "under Wine the close(2) of a file is the wine server's, whose failure the program never sees";
     if (!succeeds("strace -qq -o /dev/null true"))
         return "strace cannot trace here (not installed, or ptrace refused)";
     return "";
