@@ -85,6 +85,11 @@ function(fwimage_program program)
       # The runner exits 77 when a case was skipped and none failed.
       set_tests_properties(${program}_e2e PROPERTIES SKIP_RETURN_CODE 77)
       fwimage_launched_test(${program}_e2e)
+      get_property(memcheck GLOBAL PROPERTY FWIMAGE_MEMCHECK)
+      if(memcheck)
+        add_test(NAME ${program}_e2e_memcheck COMMAND ${runner} $<TARGET_FILE:${program}> ${memcheck})
+        set_tests_properties(${program}_e2e_memcheck PROPERTIES SKIP_RETURN_CODE 77 LABELS memcheck)
+      endif()
     endif()
   endif()
 

@@ -58,12 +58,13 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
-    // Under a launcher a stack limit binds the launcher; qemu-user writes
-    // for the program, so the file-size limit is the program's still, and
-    // it opens the program's files with a descriptor each.
+    // Under a launcher a stack or descriptor limit binds the launcher;
+    // qemu-user writes for the program, so the file-size limit is the
+    // program's still.
     if (win && c.file_size_limit != 0)
         GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    if (!target.launcher.empty() && (c.stack_limit != 0 || c.address_space_limit != 0))
+    if (!target.launcher.empty() &&
+        (c.stack_limit != 0 || c.address_space_limit != 0 || c.open_files_limit != 0))
         GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
     std::string fault_reason;
     const e2e_target faulty = with_fault(target, c, &fault_reason);

@@ -171,6 +171,10 @@ const std::vector<e2e_case>& cases()
          .expect = {{"out.s", A_HEAD + "S3a\n" + B_DATA + CLOSE}}},
         {.name = "missing_line_end_supplied_before_closing_record", .args = {"a.s", "out.s"},
          .given = {{"a.s", "S0\r\nS3a"}}, .expect = {{"out.s", "S0\r\nS3a\r\n" + CLOSE_CRLF}}},
+        // A blank first line: the only line end yet written starts the
+        // output, and the one supplied is LF.
+        {.name = "blank_first_line_then_line_without_end", .args = {"a.s", "out.s"},
+         .given = {{"a.s", "\nS3a"}}, .expect = {{"out.s", "\nS3a\n" + CLOSE}}},
         // The supplied LF after a lone CR makes the line end CR LF.
         {.name = "supplied_line_end_after_lone_cr", .args = {"a.s", "out.s"}, .given = {{"a.s", "S0\nS3a\r"}},
          .expect = {{"out.s", "S0\nS3a\r\n" + CLOSE_CRLF}},
