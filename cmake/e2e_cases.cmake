@@ -6,7 +6,7 @@
 #   RUNNER     the runner's path
 #   ARGUMENTS  the program under test and any launcher words
 #   ENVIRONMENT, FIXTURE  what a launched test needs (Wine), or empty
-#   LABEL      optional: the tests' label, and a part of their names
+#   LABEL      the tests' label, and a part of their names, or empty
 set(prefix ${PROGRAM}_e2e)
 if(LABEL)
   set(prefix ${PROGRAM}_e2e_${LABEL})

@@ -1,5 +1,7 @@
 #include "input_open.h"
 
+#include <cerrno>
+
 #include "file_identity.h"
 
 input_open_result open_input(const char* name, const char* output_name, std::FILE** stream)
@@ -10,6 +12,7 @@ input_open_result open_input(const char* name, const char* output_name, std::FIL
     // A directory opens on some systems but can never be read.
     if (is_directory(name)) {
         std::fclose(in);
+        errno = EISDIR;
         return INPUT_NOT_OPENED;
     }
     if (output_name != nullptr && same_file_names(name, output_name)) {

@@ -13,5 +13,6 @@ enum input_open_result {
 // Opens `name` with mode "r" into *stream, which is written only when the
 // result is INPUT_OPENED; a refused file is closed again. The refusals come
 // in this order: cannot be opened, a directory, the output. `output_name`
-// may be null: then no output is compared.
+// may be null: then no output is compared. With INPUT_NOT_OPENED, errno
+// tells why (EISDIR for a directory).
 input_open_result open_input(const char* name, const char* output_name, std::FILE** stream);

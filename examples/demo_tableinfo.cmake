@@ -1,7 +1,7 @@
 # Runs tableinfo on the example boot image and on a copy of it cut off in
 # mid-transfer, showing each listing and exit status.
 #   cmake -DPROGRAM=tableinfo -DEXAMPLES=examples -DWORK=dir -P demo_tableinfo.cmake
-foreach(pair IN ITEMS "boot.hex;0" "truncated.hex;255")
+foreach(pair IN ITEMS "boot.hex;0" "truncated.hex;1")
   list(GET pair 0 image)
   list(GET pair 1 expected)
   execute_process(COMMAND ${PROGRAM} ${image} WORKING_DIRECTORY ${EXAMPLES}

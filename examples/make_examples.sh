@@ -6,6 +6,10 @@
 #   bootloader.srec, application.srec   two tiny binary blobs that objcopy
 #       writes as S-record files: S0 header (the file name), S3 data records,
 #       S7 termination record
+#   bootloader-s1.srec, application-low.srec   the same blobs at 0x0000 and
+#       0x0010, as objcopy writes small addresses: S1 data records and an S9
+#       termination record; the application overlaps the bootloader's last
+#       16 bytes (spliceinfo's demo of a join that goes wrong)
 #   flash.hex   a boot image of three sections: the bootloader's 32 bytes,
 #       the application's 67 bytes and a 19-byte version string, the
 #       companion word of each its load address
@@ -21,8 +25,10 @@ printf 'APPLICATION v2.3\0\000\040\000\040\141\100\000\010\001\060\375\347\160\1
 # objcopy names the input file in the S0 header, so it runs beside the blobs.
 (cd "$work" &&
  objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 bootloader.bin bootloader.srec &&
- objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08004000 application.bin application.srec)
-cp "$work/bootloader.srec" "$work/application.srec" .
+ objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08004000 application.bin application.srec &&
+ objcopy -I binary -O srec bootloader.bin bootloader-s1.srec &&
+ objcopy -I binary -O srec --change-addresses 0x0010 application.bin application-low.srec)
+cp "$work/bootloader.srec" "$work/application.srec" "$work/bootloader-s1.srec" "$work/application-low.srec" .
 
 # The boot image takes the programs' bytes back out of the S-record files.
 objcopy -I srec -O binary bootloader.srec "$work/boot_part.bin"

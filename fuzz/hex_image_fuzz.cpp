@@ -1,5 +1,6 @@
 // Arbitrary text through the reader, the walk in both modes and the writer.
-// Properties: the reader decodes as a plain model of the format does; the
+// Properties: the reader decodes as a plain model of the format does, with
+// an observer too, which hears of every byte taken, in order; the
 // walk's status is one of its three and the same in both modes; "-be"
 // changes no byte; "-le" reverses exactly the tail words the table model
 // names and touches nothing at or beyond the byte count; the writer's text
@@ -45,6 +46,31 @@ std::vector<unsigned char> read_all(const unsigned char* data, std::size_t size)
     return bytes;
 }
 
+// An observer that counts the bytes told in runs of pairs, checking their order.
+void count_pairs(void* context, const hex_text_report* report)
+{
+    std::uint32_t* told = static_cast<std::uint32_t*>(context);
+    if (report->event != HEX_TEXT_PAIRS)
+        return;
+    fuzz_check(report->byte == *told && report->count != 0, "runs of pairs come in order");
+    *told += report->count;
+}
+
+std::vector<unsigned char> read_observed(const unsigned char* data, std::size_t size)
+{
+    std::vector<unsigned char> keep;
+    std::uint32_t count = 0;
+    std::uint32_t told = 0;
+    int status = -1;
+    const hex_text_observer observer{count_pairs, &told};
+    unsigned char* image = read_hex_image_observed(open_bytes(data, size, &keep), &count, &status, &observer);
+    fuzz_check(status == STATUS_OK && image != nullptr, "an observed read from memory succeeds");
+    fuzz_check(told == count, "every byte taken is told");
+    std::vector<unsigned char> bytes(image, image + count);
+    std::free(image);
+    return bytes;
+}
+
 // The walk on an exact-size heap copy (so that the sanitizer sees any access
 // past the data) followed by guard bytes the walk must not touch.
 int walk_copy(const std::vector<unsigned char>& bytes, int mode, std::vector<unsigned char>* result)
@@ -67,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<unsigned char> bytes = read_all(data, size);
     fuzz_check(bytes == model_decode(data, size), "the reader decodes as the model does");
+    fuzz_check(read_observed(data, size) == bytes, "an observed read decodes the same bytes");
 
     std::vector<unsigned char> big;
     std::vector<unsigned char> little;

@@ -12,22 +12,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
-#include "../common/block_size.h"
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
 #include "fuzz_check.h"
+#include "join_inputs.h"
 
 int splicer_main(int argc, char** argv);
 
 namespace {
-
-constexpr std::size_t MAX_INPUTS = 6;
 
 // Lines with their LF; a last line may lack it. The views point into text.
 std::vector<std::string_view> split_lines(std::string_view text)
@@ -77,43 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // First byte: bit 7 puts a filler line of IO_BLOCK_SIZE - k bytes, k its
-    // low 6 bits, in front of every input.
-    const bool filler = (data[0] & 0x80) != 0;
-    const std::size_t edge_offset = data[0] & 0x3F;
-    std::vector<std::string> inputs;
-    const char* rest = reinterpret_cast<const char*>(data) + 1;
-    std::size_t left = size - 1;
-    while (inputs.size() + 1 < MAX_INPUTS) {
-        const char* mark = static_cast<const char*>(std::memchr(rest, 0xFE, left));
-        while (mark != nullptr && !(mark + 1 < rest + left && mark[1] == '\xFF')) {
-            const char* next = mark + 1;
-            mark = static_cast<const char*>(
-                std::memchr(next, 0xFE, static_cast<std::size_t>(rest + left - next)));
-        }
-        if (mark == nullptr)
-            break;
-        inputs.emplace_back(rest, mark);
-        left -= static_cast<std::size_t>(mark + 2 - rest);
-        rest = mark + 2;
-    }
-    inputs.emplace_back(rest, left);
-    if (filler) {
-        std::string line = "S3" + std::string(IO_BLOCK_SIZE - edge_offset - 3, 'F') + "\n";
-        for (std::string& input : inputs)
-            input = line + input;
-    }
-
-    // One directory for every run; it goes when the fuzzer exits.
-    const std::string& dir = scratch_dir();
-    std::vector<std::string> words = {"splicer"};
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::string name = dir + "/in" + std::to_string(i);
-        write_file(name, inputs[i]);
-        words.push_back(name);
-    }
-    const std::string output = dir + "/out";
-    words.push_back(output);
+    const std::vector<std::string> inputs = join_inputs(data, size);
+    std::vector<std::string> words = join_command(inputs);
+    const std::string output = words.back();
     std::vector<char*> argv = argv_of(words);
 
     std::fflush(stdout);

@@ -1,10 +1,13 @@
 // tableinfo against tailswap on arbitrary text. The text is written to a
 // file; "tailswap -be" runs on it in-process (its main, with its message
 // line on standard error caught), and tableinfo's listing function lists the
-// same file to memory. Properties: tableinfo succeeds exactly when tailswap
-// does; a listing ends with "end:" then, else with "broken:" and the very
-// message tailswap printed; and the rows name exactly the tail words that
-// "-le" reverses, by the table model.
+// same file to memory. Properties: the table is good exactly when tailswap
+// succeeds; the listing's verdict line is "end:" then, else "broken:" with
+// the very message tailswap printed; the rows name exactly the tail words
+// that "-le" reverses, by the table model; and there is no finding exactly
+// when the text is in the writer's layout up to blanks and line ends, by a
+// model of that layout here; and the --json object of the same input is
+// valid JSON that says the same.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,14 +18,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../common/lister_command_line.h"
 #include "../tableinfo/listing.h"
 #include "../tailswap/driver.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
 #include "../tests/kit/argv.h"
 #include "../tests/kit/files.h"
-#include "fuzz_check.h"
+#include "../tests/kit/json_value.h"
 #include "../tests/kit/table_model.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -87,6 +92,68 @@ bool ends_with(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The writer's layout, loosened only where the reader takes the same bytes:
+// line 1 the STX alone, line 2 beginning "$A" and short enough for the
+// reader's skip of 130 characters; then runs of upper-case hex digits of
+// even length between blanks (space, tab) and line ends (LF, CR), up to the
+// first ETX, and after it blanks and line ends only.
+bool in_writer_layout(const std::string& text)
+{
+    const std::size_t lf1 = text.find('\n');
+    if (lf1 == std::string::npos)
+        return false;
+    const std::string line1 = text.substr(0, lf1);
+    if (line1 != "\x02" && line1 != "\x02\r")
+        return false;
+    const std::size_t lf2 = text.find('\n', lf1 + 1);
+    if (lf2 == std::string::npos || lf2 - lf1 - 1 > 129 || text.compare(lf1 + 1, 2, "$A") != 0 ||
+        lf2 - lf1 - 1 < 2)
+        return false;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    std::size_t run = 0;
+    std::size_t k = lf2 + 1;
+    for (; k < text.size() && text[k] != '\x03'; ++k) {
+        if (digit(text[k])) {
+            ++run;
+            continue;
+        }
+        if (!blank(text[k]) || run % 2 != 0)
+            return false;
+        run = 0;
+    }
+    if (k == text.size() || run % 2 != 0)
+        return false;
+    for (++k; k < text.size(); ++k)
+        if (!blank(text[k]))
+            return false;
+    return true;
+}
+
+bool is_finding_line(const std::string& line)
+{
+    unsigned long long row = 0, column = 0;
+    char kind[16] = "";
+    int used = 0;
+    return std::sscanf(line.c_str(), "%llu:%llu: %15[a-z-]: %n", &row, &column, kind, &used) == 3 &&
+           used > 0 && row >= 1 && column >= 1;
+}
+
+// The listing of the file, as text or as JSON; *verdict is its exit status.
+std::string list_to_memory(const std::string& path, int json, list_result* result, int* verdict)
+{
+    char* text = nullptr;
+    std::size_t text_size = 0;
+    std::FILE* out = open_memstream(&text, &text_size);
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    fuzz_check(out != nullptr && in != nullptr, "streams open");
+    *verdict = list_stream(in, out, nullptr, 0, json, result);
+    std::fclose(out);
+    const std::string listing(text, text_size);
+    std::free(text);
+    return listing;
+}
+
 // The bytes as tailswap's reader gives them.
 std::vector<unsigned char> read_image(const std::string& path)
 {
@@ -111,20 +178,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string err;
     const int tailswap_status = run_tailswap(input, &err);
 
-    char* text = nullptr;
-    std::size_t text_size = 0;
-    std::FILE* out = open_memstream(&text, &text_size);
-    std::FILE* in = std::fopen(input.c_str(), "r");
-    fuzz_check(out != nullptr && in != nullptr, "streams open");
-    const int status = list_stream(in, out, nullptr);
-    std::fclose(out);
-    const std::string listing(text, text_size);
-    std::free(text);
+    list_result result;
+    int verdict = -1;
+    const std::string listing = list_to_memory(input, 0, &result, &verdict);
+    list_result json_result;
+    int json_verdict = -1;
+    const std::string json = list_to_memory(input, 1, &json_result, &json_verdict);
+    fuzz_check(json_verdict == verdict, "the same exit status with --json");
+    json_value object;
+    std::string json_error;
+    fuzz_check(parse_json(json, &object, &json_error), "the --json object is valid JSON");
+    fuzz_check((object["broken"].kind == json_value::NUL) == (tailswap_status == 0),
+               "broken is null exactly when tailswap succeeds");
+    fuzz_check(object["findings"].items.size() + object["findings_not_listed"].whole() == result.findings,
+               "the JSON holds every finding");
+    if (tailswap_status != 0)
+        fuzz_check("tailswap: " + object["broken"]["tailswap_message"].text + "\n" == err,
+                   "tailswap_message is the message tailswap printed");
 
-    fuzz_check((status == STATUS_OK) == (tailswap_status == 0), "tableinfo succeeds exactly when tailswap does");
+    fuzz_check(result.read_status == STATUS_OK, "the text reads");
+    const int status = result.walk_status;
+    fuzz_check((status == STATUS_OK) == (tailswap_status == 0),
+               "the table is good exactly when tailswap succeeds");
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    fuzz_check((result.findings == 0) == in_writer_layout(original),
+               "no finding exactly when the text is in the writer's layout up to blanks and line ends");
+    fuzz_check(verdict ==
+                   (status == STATUS_OK && result.findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM),
+               "the exit status says the table and the findings");
+
     const std::vector<std::string> lines = lines_of(listing);
     fuzz_check(lines.size() >= 2 && starts_with(lines[0], "image: "), "a listing opens with the image line");
-    const std::string& last = lines.back();
+    std::size_t verdict_line = 1;
+    while (verdict_line < lines.size() && !starts_with(lines[verdict_line], "end: ") &&
+           !starts_with(lines[verdict_line], "broken: "))
+        ++verdict_line;
+    fuzz_check(verdict_line < lines.size(), "a listing has its verdict line");
+    const std::string& last = lines[verdict_line];
     if (status == STATUS_OK) {
         fuzz_check(err.empty(), "tailswap prints nothing on success");
         fuzz_check(starts_with(last, "end: count word 0 at byte "), "a valid table's listing ends with end:");
@@ -134,14 +224,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_check(starts_with(last, "broken: ") && ends_with(last, "; " + message),
                    "a broken table's listing ends with broken: and the message");
     }
+    std::size_t finding_lines = 0;
+    for (std::size_t k = verdict_line + 1; k < lines.size(); ++k) {
+        if (k + 1 == lines.size() && starts_with(lines[k], "more: "))
+            break;
+        fuzz_check(is_finding_line(lines[k]),
+                   "after the verdict, findings one a line: LINE:COLUMN: kind: text");
+        ++finding_lines;
+    }
+    fuzz_check((finding_lines == 0) == (result.findings == 0), "the findings are listed");
 
-    // Rows: number, offset, count, companion, words, tail, stored, as -le.
+    // Rows: number, offset, count, companion, words, tail, stored, as-le.
     const std::vector<unsigned char> bytes = read_image(input);
     const table_model_result model = model_section_table(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     fuzz_check(model.status == status, "the listing's verdict is the table model's");
-    fuzz_check(lines.size() == 2 || starts_with(lines[1], "section     offset"), "rows come under their heading");
+    fuzz_check(verdict_line == 1 || starts_with(lines[1], "section     offset"),
+               "rows come under their heading");
     std::vector<std::uint64_t> reversed;
-    for (std::size_t k = 2; k + 1 < lines.size(); ++k) {
+    for (std::size_t k = 2; k < verdict_line; ++k) {
         unsigned long number = 0, offset = 0, count = 0, words = 0, tail = 0;
         char stored[16] = "", little[16] = "";
         fuzz_check(std::sscanf(lines[k].c_str(), "%lu %lu %lu %*8s %lu %lu %15s %15s", &number, &offset, &count,

@@ -1,45 +1,49 @@
 #include "driver.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "../common/file_size_limit.h"
 #include "../common/input_open.h"
+#include "../common/lister_command_line.h"
 #include "../common/output_close.h"
-#include "../tailswap/driver.h"
-#include "../tailswap/image_types.h"
 #include "listing.h"
 
 namespace {
 
-// The program name exactly as invoked, for every message line.
-const char* program_name = "tableinfo";
+const lister_program ABOUT = {
+    "tableinfo",
+    "List the section table of each ASCII-hex boot image, say where a table breaks\n"
+    "and where the text differs from what tailswap writes (with line and column).\n"
+    "Without an input, or for \"-\", standard input is read.\n"
+    "  --json     one JSON array, an object per input\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "Exit status: 0 all good, 1 a table is broken or the text has a finding,\n"
+    "2 the work could not be done.\n",
+};
 
-// Inputs that cannot be opened or read, and standard output that cannot be
-// written, are told on standard error with tailswap's message.
-void report_failure(const char* name, int status)
+// The worse of two exit statuses.
+int worse(int a, int b)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name, name, status_message(status));
+    return a > b ? a : b;
 }
 
-// Lists one input; `name` is null for standard input. With `heading` the
-// listing stands under a line naming the file, after an empty line when
-// another listing came before it. Returns STATUS_OK or tailswap's status.
-int list_input(const char* name, int heading, int* listed)
+// Lists one input; `name` is null for standard input.
+int list_input(const char* program, const char* name, int headed, int json)
 {
-    // A directory is refused as tailswap refuses it; there is no output.
     std::FILE* in = stdin;
-    const char* shown = name != nullptr ? name : "standard input";
     if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
-        report_failure(shown, ERR_OPEN_INPUT);
-        return ERR_OPEN_INPUT;
+        const int error_number = errno != 0 ? errno : ENOENT;
+        print_not_read(stdout, name, json, error_number);
+        report_input_failure(program, name, error_number);
+        return LISTER_EXIT_TROUBLE;
     }
-    std::string line = std::string(*listed ? "\n" : "") + shown + ":";
-    int status = list_stream(in, stdout, heading ? line.c_str() : nullptr);
-    if (is_reader_failure(status))
-        report_failure(shown, status);
-    else
-        *listed = 1;
+    list_result result;
+    int status = list_stream(in, stdout, name, headed, json, &result);
+    if (status == LISTER_EXIT_TROUBLE)
+        report_input_failure(program, shown_name(name), result.error_number);
     return status;
 }
 
@@ -48,17 +52,32 @@ int list_input(const char* name, int heading, int* listed)
 int tableinfo_main(int argc, char** argv)
 {
     ignore_file_size_signal();
-    if (argc > 0 && argv[0] != nullptr)
-        program_name = argv[0];
-    int failed = 0;
-    int listed = 0;
-    if (argc < 2)
-        failed = list_input(nullptr, 0, &listed) != STATUS_OK;
-    for (int i = 1; i < argc; ++i)
-        failed |= list_input(argv[i], argc > 2, &listed) != STATUS_OK;
-    if (close_output(stdout) != 0) {
-        report_failure("standard output", ERR_WRITE_OUTPUT);
-        failed = 1;
+    const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "tableinfo";
+    lister_command command;
+    int done = parse_lister_command_line(argc, argv, program, &ABOUT, &command);
+    if (done >= 0)
+        return done;
+
+    const int inputs = argc - command.first_input;
+    int status = LISTER_EXIT_GOOD;
+    if (command.json)
+        std::fputc('[', stdout);
+    for (int k = 0; k < (inputs == 0 ? 1 : inputs); ++k) {
+        const char* word = inputs == 0 ? "-" : argv[command.first_input + k];
+        const char* name = std::strcmp(word, "-") == 0 ? nullptr : word;
+        if (command.json)
+            std::fputs(k == 0 ? "\n" : ",\n", stdout);
+        else if (k != 0)
+            std::fputc('\n', stdout);
+        errno = 0;
+        status = worse(status, list_input(program, name, inputs > 1, command.json));
     }
-    return failed ? -1 : 0;
+    if (command.json)
+        std::fputs("\n]\n", stdout);
+    errno = 0;
+    if (close_output(stdout) != 0) {
+        report_input_failure(program, "standard output", errno != 0 ? errno : EIO);
+        status = LISTER_EXIT_TROUBLE;
+    }
+    return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The front of tableinfo: every word a file name, standard input without
-// one; each image listed in turn, failures named on standard error.
+// The front of tableinfo: the listers' command line, each input listed in
+// turn, and the exit status for them all.
 
-// The whole run; returns the exit status, 0 or -1 when any input failed.
+// The whole run; returns LISTER_EXIT_GOOD, LISTER_EXIT_PROBLEM or
+// LISTER_EXIT_TROUBLE.
 int tableinfo_main(int argc, char** argv);

@@ -1,11 +1,16 @@
 #include "listing.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
-#include "../tailswap/driver.h"
+#include "../common/json_text.h"
+#include "../common/lister_command_line.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
+#include "../tailswap/status_messages.h"
+#include "text_findings.h"
 
 namespace {
 
@@ -14,9 +19,13 @@ constexpr const char* ROW_FORMAT = "%7s %10s %10s %9s %10s %4s %8s %8s\n";
 
 struct listing {
     std::FILE* out;
+    int json;
     const unsigned char* image;
     std::uint32_t byte_count;
-    int rows;
+    const text_findings* findings;
+    std::uint32_t sections;
+    std::uint32_t tails;
+    int walk_status;
 };
 
 // The tail word's bytes as stored, or reversed; a byte past the data is "..".
@@ -31,41 +40,74 @@ void tail_text(const unsigned char* word, std::uint32_t in_data, int reversed, c
     }
 }
 
-void print_row(listing* l, const walk_report* r)
+unsigned long long ull(std::uint64_t n)
 {
-    if (l->rows++ == 0)
-        std::fprintf(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail",
-                     "stored", "as -le");
-    char number[12], offset[12], count[12], companion[12], words[12], tail[12];
+    return static_cast<unsigned long long>(n);
+}
+
+void print_section(void* context, const walk_section* r)
+{
+    listing* l = static_cast<listing*>(context);
     char stored[12] = "-";
     char little[12] = "-";
-    std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(r->section));
-    std::snprintf(offset, sizeof offset, "%lu", static_cast<unsigned long>(r->offset));
-    std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(r->count));
-    std::snprintf(companion, sizeof companion, "%08lX", static_cast<unsigned long>(r->companion));
-    std::snprintf(words, sizeof words, "%lu", static_cast<unsigned long>(r->whole_words));
-    std::snprintf(tail, sizeof tail, "%lu", static_cast<unsigned long>(r->tail_length));
     if (r->tail_length != 0) {
         // "-le" reverses only a tail word that lies wholly inside the data.
         const unsigned char* word = l->image + r->tail_offset;
         tail_text(word, r->tail_in_data, 0, stored);
         tail_text(word, r->tail_in_data, r->tail_in_data == 4, little);
+        ++l->tails;
     }
+    if (l->json) {
+        std::fprintf(l->out,
+                     "%s\n    {\"number\": %lu, \"offset\": %lu, \"count\": %lu, \"companion\": \"%08lX\", "
+                     "\"whole_words\": %lu, \"tail_bytes\": %lu, ",
+                     l->sections == 0 ? "" : ",", static_cast<unsigned long>(r->number),
+                     static_cast<unsigned long>(r->offset), static_cast<unsigned long>(r->count),
+                     static_cast<unsigned long>(r->companion), static_cast<unsigned long>(r->whole_words),
+                     static_cast<unsigned long>(r->tail_length));
+        if (r->tail_length != 0)
+            std::fprintf(l->out, "\"tail_stored\": \"%s\", \"tail_le\": \"%s\"}", stored, little);
+        else
+            std::fprintf(l->out, "\"tail_stored\": null, \"tail_le\": null}");
+        ++l->sections;
+        return;
+    }
+    if (l->sections++ == 0)
+        std::fprintf(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail", "stored",
+                     "as-le");
+    char number[12], offset[12], count[12], companion[12], words[12], tail[12];
+    std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(r->number));
+    std::snprintf(offset, sizeof offset, "%lu", static_cast<unsigned long>(r->offset));
+    std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(r->count));
+    std::snprintf(companion, sizeof companion, "%08lX", static_cast<unsigned long>(r->companion));
+    std::snprintf(words, sizeof words, "%lu", static_cast<unsigned long>(r->whole_words));
+    std::snprintf(tail, sizeof tail, "%lu", static_cast<unsigned long>(r->tail_length));
     std::fprintf(l->out, ROW_FORMAT, number, offset, count, companion, words, tail, stored, little);
 }
 
-const char* plural(std::uint32_t n)
+const char* plural(std::uint64_t n)
 {
     return n == 1 ? "" : "s";
 }
 
-void print_end(listing* l, const walk_report* r)
+void print_end(void* context, const walk_end* r)
 {
-    const unsigned long at = r->at;
+    listing* l = static_cast<listing*>(context);
+    l->walk_status = r->status;
+    if (l->json)
+        std::fprintf(l->out, "%s],\n", l->sections == 0 ? "" : "\n  ");
     if (r->status == STATUS_OK) {
         std::uint32_t after = l->byte_count - r->at - r->size;
-        std::fprintf(l->out, "end: count word 0 at byte %lu, %lu byte%s after it\n", at,
-                     static_cast<unsigned long>(after), plural(after));
+        if (l->json)
+            std::fprintf(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
+                         static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
+        else
+            std::fprintf(
+                l->out,
+                "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
+                static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
+                static_cast<unsigned long>(l->sections), plural(l->sections),
+                static_cast<unsigned long>(l->tails), plural(l->tails));
         return;
     }
     char what[64];
@@ -79,74 +121,155 @@ void print_end(listing* l, const walk_report* r)
         break;
     default: std::snprintf(what, sizeof what, "a tail word"); break;
     }
+    // The item due, or where the data ends when it starts past the data.
+    const text_place place = place_of_byte(&l->findings->positions, r->at, l->byte_count);
+    const std::uint32_t left = r->at <= l->byte_count ? l->byte_count - r->at : 0;
+    if (l->json) {
+        std::fprintf(l->out,
+                     "  \"end\": null,\n  \"broken\": {\"section\": %lu, \"offset\": %lu, \"line\": %llu, "
+                     "\"column\": %llu, \"expected\": \"%s\", \"bytes_left\": %lu, \"tailswap_message\": ",
+                     static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at),
+                     ull(place.line), ull(place.column), what, static_cast<unsigned long>(left));
+        json_write_c_string(l->out, status_message(r->status));
+        std::fprintf(l->out, "},\n");
+        return;
+    }
     char where[24];
     if (r->item == WALK_LEAD_WORD)
         std::snprintf(where, sizeof where, "table");
     else
         std::snprintf(where, sizeof where, "section %lu", static_cast<unsigned long>(r->section));
     // After a cut-short tail word the next item starts past the data.
-    char left[48];
-    if (r->at <= l->byte_count) {
-        std::uint32_t n = l->byte_count - r->at;
-        std::snprintf(left, sizeof left, "%lu byte%s left", static_cast<unsigned long>(n), plural(n));
-    } else {
-        std::snprintf(left, sizeof left, "the data ends at byte %lu", static_cast<unsigned long>(l->byte_count));
-    }
-    std::fprintf(l->out, "broken: %s at byte %lu: expected %s, %s; tailswap: %s\n", where, at, what, left,
+    char rest[48];
+    if (r->at <= l->byte_count)
+        std::snprintf(rest, sizeof rest, "%lu byte%s left", static_cast<unsigned long>(left), plural(left));
+    else
+        std::snprintf(rest, sizeof rest, "the data ends at byte %lu",
+                      static_cast<unsigned long>(l->byte_count));
+    std::fprintf(l->out, "broken: %s at byte %lu (line %llu, column %llu): expected %s, %s; tailswap: %s\n",
+                 where, static_cast<unsigned long>(r->at), ull(place.line), ull(place.column), what, rest,
                  status_message(r->status));
 }
 
-void observe(void* context, const walk_report* report)
+void print_findings(std::FILE* out, const text_findings* f, int json)
 {
-    listing* l = static_cast<listing*>(context);
-    if (report->stopped)
-        print_end(l, report);
-    else
-        print_row(l, report);
+    char text[512];
+    if (json)
+        std::fprintf(out, "  \"findings\": [");
+    for (std::size_t k = 0; k < f->count; ++k) {
+        const finding* item = &f->items[k];
+        const text_place place = place_of_offset(&f->positions, item->offset);
+        finding_text(f, item, text, sizeof text);
+        if (json) {
+            std::fprintf(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
+                         k == 0 ? "" : ",", ull(place.line), ull(place.column),
+                         finding_kind_name(item->kind));
+            json_write_c_string(out, text);
+            std::fputc('}', out);
+        } else {
+            std::fprintf(out, "%llu:%llu: %s: %s\n", ull(place.line), ull(place.column),
+                         finding_kind_name(item->kind), text);
+        }
+    }
+    if (json)
+        std::fprintf(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}",
+                     f->count == 0 ? "" : "\n  ", ull(f->not_kept));
+    else if (f->not_kept != 0)
+        std::fprintf(out, "more: %llu further finding%s not listed\n", ull(f->not_kept), plural(f->not_kept));
 }
 
-// Printable ASCII, so that the lead word can be shown as text.
-int is_printable(unsigned char c)
+void print_json_name(std::FILE* out, const char* name)
 {
-    return c >= 0x20 && c <= 0x7E;
+    std::fprintf(out, "{\n  \"name\": ");
+    json_write_c_string(out, name != nullptr ? name : "-");
+    std::fprintf(out, ",\n");
+}
+
+void print_image_line(listing* l)
+{
+    std::uint32_t cursor = 0;
+    int status = STATUS_OK;
+    std::uint32_t lead = read_word32(l->image, l->byte_count, &cursor, &status);
+    if (l->json) {
+        std::fprintf(l->out,
+                     "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
+        if (status == STATUS_OK)
+            std::fprintf(l->out, "\"%08lX\",\n", static_cast<unsigned long>(lead));
+        else
+            std::fprintf(l->out, "null,\n");
+        std::fprintf(l->out, "  \"sections\": [");
+        return;
+    }
+    std::fprintf(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count),
+                 plural(l->byte_count));
+    if (status == STATUS_OK) {
+        char text[4 * 4 + 1];
+        escape_text(l->image, 4, text);
+        std::fprintf(l->out, ", lead word %08lX \"%s\"", static_cast<unsigned long>(lead), text);
+    }
+    std::fputc('\n', l->out);
 }
 
 } // namespace
 
-int print_listing(std::FILE* out, unsigned char* image, std::uint32_t byte_count)
+const char* shown_name(const char* name)
 {
-    std::fprintf(out, "image: %lu byte%s", static_cast<unsigned long>(byte_count), plural(byte_count));
-    std::uint32_t cursor = 0;
-    int status = STATUS_OK;
-    std::uint32_t lead = read_word32(image, byte_count, &cursor, &status);
-    if (status == STATUS_OK) {
-        std::fprintf(out, ", lead word %08lX", static_cast<unsigned long>(lead));
-        if (is_printable(image[0]) && is_printable(image[1]) && is_printable(image[2]) &&
-            is_printable(image[3]))
-            std::fprintf(out, " \"%c%c%c%c\"", image[0], image[1], image[2], image[3]);
+    return name != nullptr ? name : "standard input";
+}
+
+void print_not_read(std::FILE* out, const char* name, int json, int error_number)
+{
+    if (!json) {
+        std::fprintf(out, "%s: not read\n", shown_name(name));
+        return;
     }
-    std::fputc('\n', out);
-
-    listing l{out, image, byte_count, 0};
-    return walk_section_table_observed(MODE_BIG, image, byte_count, observe, &l);
+    print_json_name(out, name);
+    std::fprintf(out,
+                 "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
+                 "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
+    json_write_c_string(out, std::strerror(error_number));
+    std::fprintf(out, "\n}");
 }
 
-int is_reader_failure(int status)
+int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int json, list_result* result)
 {
-    // The walk ends with one of three; anything else comes from the reader.
-    return status != STATUS_OK && status != ERR_END_OF_DATA_32 && status != ERR_PAST_END;
-}
-
-int list_stream(std::FILE* in, std::FILE* out, const char* heading)
-{
+    *result = list_result{};
+    text_findings findings{};
+    const hex_text_observer observer = findings_observer(&findings);
     std::uint32_t byte_count = 0;
     int status = STATUS_OK;
-    unsigned char* image = read_hex_image(in, &byte_count, &status);
-    if (image == nullptr)
-        return status;
-    if (heading != nullptr)
-        std::fprintf(out, "%s\n", heading);
-    status = print_listing(out, image, byte_count);
+    errno = 0;
+    unsigned char* image = read_hex_image_observed(in, &byte_count, &status, &observer);
+    int error_number = errno;
+    if (image != nullptr && findings.out_of_memory) {
+        std::free(image);
+        image = nullptr;
+        status = ERR_GROW_ALLOC;
+    }
+    if (image == nullptr) {
+        // The reader fails for memory or for a read error.
+        if (status == ERR_INITIAL_ALLOC || status == ERR_GROW_ALLOC)
+            error_number = ENOMEM;
+        else if (error_number == 0)
+            error_number = EIO;
+        free_findings(&findings);
+        result->read_status = status;
+        result->error_number = error_number;
+        print_not_read(out, name, json, error_number);
+        return LISTER_EXIT_TROUBLE;
+    }
+    if (json)
+        print_json_name(out, name);
+    else if (headed)
+        std::fprintf(out, "%s:\n", shown_name(name));
+
+    listing l{out, json, image, byte_count, &findings, 0, 0, STATUS_OK};
+    print_image_line(&l);
+    const walk_observer walk{print_section, print_end, &l};
+    result->walk_status = walk_section_table_observed(MODE_BIG, image, byte_count, &walk);
+    print_findings(out, &findings, json);
+    result->findings = findings.count + findings.not_kept;
     std::free(image);
-    return status;
+    free_findings(&findings);
+    return result->walk_status == STATUS_OK && result->findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM;
 }

@@ -1,21 +1,32 @@
 #pragma once
-// The listing of one image's section table, as tableinfo prints it: the
-// image line, one row per section that the walk passed, and the line that
-// says where the table ends or where and why it breaks.
+// The listing of one image, as tableinfo prints it: the image line, one row
+// per section that the walk passed, the line that says where the table
+// ends or where and why it breaks, and what the text holds that tailswap
+// would not write; as text or as one JSON object.
 
 #include <cstdint>
 #include <cstdio>
 
-// Walks the table as "tailswap -be" does, printing to `out` as it goes.
-// Returns the walk's status: STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END.
-int print_listing(std::FILE* out, unsigned char* image, std::uint32_t byte_count);
+struct list_result {
+    int read_status;        // STATUS_OK, else the reader's failure: nothing was listed
+    int error_number;       // with a reader failure, the errno value that tells why
+    int walk_status;        // the walk's result: STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END
+    std::uint64_t findings; // how many findings, listed or not
+};
 
 // Reads an image from `in` with tailswap's reader (which closes `in` unless
-// it is stdin) and prints its listing, under the line `heading` when that is
-// not null. Returns the status tailswap would report for the image: the
-// reader's failure, when it fails, with nothing printed; else the walk's.
-int list_stream(std::FILE* in, std::FILE* out, const char* heading);
+// it is stdin), walks its table as "tailswap -be" does and prints the
+// listing to `out`: as text, under the line "NAME:" when `headed`, or with
+// `json` as one JSON object. `name` is the input's name, null for standard
+// input. An input that cannot be read gets the line "NAME: not read", or
+// its object with the reason. Returns LISTER_EXIT_GOOD, LISTER_EXIT_PROBLEM
+// (a broken table or a finding) or LISTER_EXIT_TROUBLE (not read), and sets
+// *result.
+int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int json, list_result* result);
 
-// 1 for a status of list_stream that comes from the reader: nothing was
-// listed.
-int is_reader_failure(int status);
+// The line or the JSON object of an input that could not be read, for the
+// reason `error_number` (an errno value).
+void print_not_read(std::FILE* out, const char* name, int json, int error_number);
+
+// The name an input is shown by: "standard input" for null.
+const char* shown_name(const char* name);

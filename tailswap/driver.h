@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "status_messages.h"
+
 // Records argv[0] as the program name, then takes "-be"/"-le" (the first
 // such word only) and up to two file names, input then output, and opens
 // them. A stream out-parameter is written only when that file is named.
@@ -11,9 +13,6 @@ int parse_command_line(int argc, char** argv, std::FILE** input, std::FILE** out
 
 // Writes "<program name>: <message>\n" for the code to stderr.
 void report_status(int status);
-
-// The message text of a status code.
-const char* status_message(int status);
 
 // The whole run; returns the exit status, 0 or -1.
 int tailswap_main(int argc, char** argv);

@@ -1,10 +1,10 @@
 #include "hex_reader.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 
 #include "../common/block_size.h"
+#include "hex_digits.h"
 #include "image_types.h"
 #include "x86_vectors.h"
 
@@ -23,26 +23,13 @@ constexpr std::size_t READ_BLOCK = IO_BLOCK_SIZE;
 // of a 64 MiB image 0.30 s against 0.21 s with malloc's 16-byte alignment).
 constexpr std::size_t READ_BLOCK_ALIGN = 64;
 
-// Digit values, -1 for every character that is not an upper-case hex digit.
-constexpr std::array<signed char, 256> make_hex_values()
-{
-    std::array<signed char, 256> values{};
-    for (int c = 0; c < 256; ++c)
-        values[c] = -1;
-    for (int c = '0'; c <= '9'; ++c)
-        values[c] = static_cast<signed char>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c)
-        values[c] = static_cast<signed char>(c - 'A' + 10);
-    return values;
-}
-constexpr std::array<signed char, 256> HEX_VALUES = make_hex_values();
-
 struct block_input {
     std::FILE* stream;
     unsigned char* allocation;   // on the heap; `data` lies inside it
     unsigned char* data;         // READ_BLOCK bytes, on a cache line
     std::size_t length;
     std::size_t pos;
+    std::uint64_t origin; // the offset in the text of data[0]
     int ended;
     int failed;
 };
@@ -52,6 +39,7 @@ int refill(block_input* in)
 {
     if (in->ended)
         return 0;
+    in->origin += in->length;
     in->length = std::fread(in->data, 1, READ_BLOCK, in->stream);
     in->pos = 0;
     // fread stops short only at end of input or on an error.
@@ -64,17 +52,29 @@ int refill(block_input* in)
 }
 
 // Drops characters up to and including the first line end, at most
-// SKIP_LINE_MAX of them, stopping early at end of input.
-void skip_line(block_input* in)
+// SKIP_LINE_MAX of them, stopping early at end of input; tells an observer
+// what it dropped.
+void skip_line(block_input* in, const hex_text_observer* observer)
 {
+    unsigned char kept[SKIP_LINE_MAX];
+    hex_text_report report{};
+    report.event = HEX_TEXT_HEADER;
+    report.offset = in->origin + in->pos;
+    report.text = kept;
     int consumed = 0;
     while (consumed < SKIP_LINE_MAX) {
         if (in->pos == in->length && !refill(in))
-            return;
+            break;
         unsigned char c = in->data[in->pos++];
-        ++consumed;
-        if (c == '\n')
-            return;
+        kept[consumed++] = c;
+        if (c == '\n') {
+            report.line_end = 1;
+            break;
+        }
+    }
+    if (observer != nullptr) {
+        report.length = static_cast<std::size_t>(consumed);
+        observer->report(observer->context, &report);
     }
 }
 
@@ -125,7 +125,7 @@ constexpr std::size_t TRIPLE_GROUP = 8;
 // each byte, and what the state machine turns into one byte.
 int is_triple(const unsigned char* t)
 {
-    return (HEX_VALUES[t[0]] | HEX_VALUES[t[1]] | ~HEX_VALUES[t[2]]) >= 0;
+    return (hex_digit_value(t[0]) | hex_digit_value(t[1]) | ~hex_digit_value(t[2])) >= 0;
 }
 
 #ifdef TAILSWAP_X86_VECTORS
@@ -207,16 +207,16 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
         int bad = 0;
         for (std::size_t k = 0; k < TRIPLE_GROUP; ++k) {
             const unsigned char* t = text + 3 * k;
-            int high = HEX_VALUES[t[0]];
-            int low = HEX_VALUES[t[1]];
-            bad |= high | low | ~HEX_VALUES[t[2]];
+            int high = hex_digit_value(t[0]);
+            int low = hex_digit_value(t[1]);
+            bad |= high | low | ~hex_digit_value(t[2]);
             out[n + k] = static_cast<unsigned char>(high << 4 | low);
         }
         if (bad < 0)
             break;
     }
     for (; n < most && is_triple(text); ++n, text += 3)
-        out[n] = static_cast<unsigned char>(HEX_VALUES[text[0]] << 4 | HEX_VALUES[text[1]]);
+        out[n] = static_cast<unsigned char>(hex_digit_value(text[0]) << 4 | hex_digit_value(text[1]));
     return n;
 }
 
@@ -244,7 +244,7 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
                 continue;
             }
         }
-        int v = HEX_VALUES[text[i++]];
+        int v = hex_digit_value(text[i++]);
         if (v < 0) {
             held = -1;   // a broken pair is dropped whole
         } else if (held < 0) {
@@ -262,20 +262,106 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
     return 1;
 }
 
-} // namespace
+// The state of an observed decode that carries over from one block to the
+// next: the held high digit (-1 while one is sought) and where it stands.
+struct observed_pair {
+    int held;
+    std::uint64_t held_at;
+};
 
-int is_hex_digit(int c)
+// One report; `count` and `stride` belong to a run of pairs.
+void tell(const hex_text_observer* observer, int event, std::uint64_t offset, int character, int next,
+          std::uint32_t byte, std::uint32_t count = 0, std::uint32_t stride = 0)
 {
-    return HEX_VALUES[static_cast<unsigned char>(c)] >= 0;
+    hex_text_report report{};
+    report.event = event;
+    report.offset = offset;
+    report.character = character;
+    report.next = next;
+    report.byte = byte;
+    report.count = count;
+    report.stride = stride;
+    observer->report(observer->context, &report);
 }
 
-int hex_digit_value(int c)
+char digit_character(int value)
 {
-    return c <= '9' ? c - 48 : c - 55;
+    return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
 }
 
-unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                      std::uint64_t max_capacity)
+// decode() with everything but spaces and taken pairs told to the observer.
+// Runs of triples are still decoded many at a time; of such a run only the
+// part whose separators are spaces and line feeds is taken in one step, and
+// the triple with any other separator goes through the state machine, which
+// tells of that character. The same bytes as decode().
+int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t origin, observed_pair* pair,
+                    image_block* image, const hex_text_observer* observer)
+{
+    std::size_t i = 0;
+    while (i < length) {
+        if (pair->held < 0) {
+            std::size_t room = image->capacity - image->count;
+            std::size_t triples = (length - i) / 3;
+            std::size_t done =
+                decode_triples(text + i, triples < room ? triples : room, image->data + image->count);
+            std::size_t clean = 0;
+            for (; clean < done; ++clean) {
+                unsigned char separator = text[i + 3 * clean + 2];
+                if (separator == '\n')
+                    tell(observer, HEX_TEXT_LINE_END, origin + i + 3 * clean + 2, '\n', 0,
+                         image->count + static_cast<std::uint32_t>(clean));
+                else if (separator != ' ')
+                    break;
+            }
+            if (clean != 0) {
+                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count,
+                     static_cast<std::uint32_t>(clean), 3);
+                image->count += static_cast<std::uint32_t>(clean);
+                i += 3 * clean;
+                if (image->count == image->capacity && !grow(image))
+                    return 0;
+                continue;
+            }
+            if (done != 0) {
+                // The pair of a triple with another separator: its byte is
+                // stored already; the separator comes next, one by one.
+                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count, 1, 0);
+                ++image->count;
+                i += 2;
+                if (image->count == image->capacity && !grow(image))
+                    return 0;
+                continue;
+            }
+        }
+        const std::uint64_t at = origin + i;
+        unsigned char c = text[i++];
+        int v = hex_digit_value(c);
+        if (v < 0) {
+            if (pair->held >= 0)
+                tell(observer, HEX_TEXT_DROPPED, pair->held_at, digit_character(pair->held), c, image->count);
+            pair->held = -1; // a broken pair is dropped whole
+            if (c == '\n')
+                tell(observer, HEX_TEXT_LINE_END, at, c, 0, image->count);
+            else if (c != ' ')
+                tell(observer, HEX_TEXT_SKIPPED, at, c, 0, image->count);
+        } else if (pair->held < 0) {
+            pair->held = v;
+            pair->held_at = at;
+        } else {
+            image->data[image->count] = static_cast<unsigned char>(pair->held << 4 | v);
+            tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0);
+            ++image->count;
+            pair->held = -1;
+            if (image->count == image->capacity && !grow(image))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+// The reader; with a null observer decode() alone runs, as fast as ever.
+unsigned char* read_image(std::FILE* in, std::uint32_t* byte_count, int* status, std::uint64_t max_capacity,
+                          const hex_text_observer* observer)
 {
     image_block image{};
     image.max_capacity = max_capacity;
@@ -295,6 +381,7 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
     }
     input.length = 0;
     input.pos = 0;
+    input.origin = 0;
     input.ended = 0;
     input.failed = 0;
     if (image.data == nullptr || input.allocation == nullptr) {
@@ -305,15 +392,27 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
         return nullptr;
     }
 
-    skip_line(&input);   // STX line
-    skip_line(&input);   // address line
+    skip_line(&input, observer); // STX line
+    skip_line(&input, observer); // address line
 
     int high = -1;
+    observed_pair pair{-1, 0};
     int grown = 1;
-    if (!input.failed) {
+    if (!input.failed && observer == nullptr) {
         do {
             grown = decode(input.data + input.pos, input.length - input.pos, &high, &image);
         } while (grown && refill(&input));
+    } else if (!input.failed) {
+        do {
+            grown = decode_observed(input.data + input.pos, input.length - input.pos,
+                                    input.origin + input.pos, &pair, &image, observer);
+        } while (grown && refill(&input));
+        if (grown && !input.failed) {
+            const std::uint64_t end = input.origin + input.length;
+            if (pair.held >= 0)
+                tell(observer, HEX_TEXT_DROPPED, pair.held_at, digit_character(pair.held), -1, image.count);
+            tell(observer, HEX_TEXT_END, end, 0, 0, image.count);
+        }
     }
     close_input(in);
     std::free(input.allocation);
@@ -328,7 +427,21 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
     return image.data;
 }
 
+} // namespace
+
 unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status)
 {
     return read_hex_image_limited(in, byte_count, status, IMAGE_CAPACITY_MAX);
+}
+
+unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
+                                      std::uint64_t max_capacity)
+{
+    return read_image(in, byte_count, status, max_capacity, nullptr);
+}
+
+unsigned char* read_hex_image_observed(std::FILE* in, std::uint32_t* byte_count, int* status,
+                                       const hex_text_observer* observer)
+{
+    return read_image(in, byte_count, status, IMAGE_CAPACITY_MAX, observer);
 }

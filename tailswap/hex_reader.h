@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// 1 for 0-9 and A-F, else 0; only the low 8 bits of c count.
-int is_hex_digit(int c);
-
-// The value of a digit that is_hex_digit accepted.
-int hex_digit_value(int c);
+#include "hex_digits.h"
 
 // Decodes the stream into a new malloc'd block owned by the caller and sets
 // the byte count and STATUS_OK; on failure returns nullptr with
@@ -21,3 +17,47 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
 // of the 32-bit byte count can be tested with a small input.
 unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
                                       std::uint64_t max_capacity);
+
+// What an observed read tells of the text, so that a checker can say where
+// it differs from what the writer writes. Offsets count the characters from
+// the first one, as the stream delivers them (on Windows after its CR LF
+// translation). Blanks (spaces) and the bytes taken are never told one by
+// one: runs of pairs come as one report.
+enum hex_text_event {
+    HEX_TEXT_HEADER,   // one skip of a header line, twice in all
+    HEX_TEXT_LINE_END, // a line feed after the header
+    HEX_TEXT_PAIRS,    // bytes taken from pairs of digits
+    HEX_TEXT_SKIPPED,  // a character skipped that is neither a digit, a space nor a line feed
+    HEX_TEXT_DROPPED,  // a held digit dropped: the character after it is no digit
+    HEX_TEXT_END,      // the end of the text
+};
+
+struct hex_text_report {
+    int event;
+    std::uint64_t offset; // the first character concerned; for END, the text's length
+    // SKIPPED and DROPPED: the character; DROPPED: `next` the character that
+    // broke the pair, -1 at the end of the text.
+    int character;
+    int next;
+    // PAIRS: the first byte's index, the bytes taken and the characters from
+    // one high digit to the next (0 for one byte). Other events: `byte` is
+    // the count of bytes taken so far.
+    std::uint32_t byte;
+    std::uint32_t count;
+    std::uint32_t stride;
+    // HEADER: the characters the skip consumed, and 1 when it ended at a
+    // line feed, 0 when the skip's limit or the end of the text ended it.
+    const unsigned char* text;
+    std::size_t length;
+    int line_end;
+};
+
+struct hex_text_observer {
+    void (*report)(void* context, const hex_text_report* report);
+    void* context;
+};
+
+// read_hex_image, telling `observer` of the text as it goes. With a null
+// observer it is read_hex_image.
+unsigned char* read_hex_image_observed(std::FILE* in, std::uint32_t* byte_count, int* status,
+                                       const hex_text_observer* observer);

@@ -60,16 +60,12 @@ void swap_tail_word(unsigned char* image, std::uint32_t byte_count, std::uint32_
 namespace {
 
 // Ends an observed walk: tells the observer where and why, returns the status.
-int walk_end(walk_observer observer, void* context, walk_report* report, int status, int item,
-             std::uint32_t at, std::uint32_t size)
+int walk_stop(const walk_observer* observer, std::uint32_t section, int status, int item, std::uint32_t at,
+              std::uint32_t size)
 {
     if (observer != nullptr) {
-        report->stopped = 1;
-        report->status = status;
-        report->item = item;
-        report->at = at;
-        report->size = size;
-        observer(context, report);
+        walk_end end{status, item, section, at, size};
+        observer->end(observer->context, &end);
     }
     return status;
 }
@@ -78,38 +74,35 @@ int walk_end(walk_observer observer, void* context, walk_report* report, int sta
 
 int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count)
 {
-    return walk_section_table_observed(mode, image, byte_count, nullptr, nullptr);
+    return walk_section_table_observed(mode, image, byte_count, nullptr);
 }
 
 int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t byte_count,
-                                walk_observer observer, void* context)
+                                const walk_observer* observer)
 {
     std::uint32_t cursor = 0;
     int status = STATUS_OK;
-    walk_report report{};
 
     read_word32(image, byte_count, &cursor, &status);   // lead word, unused
     if (status != STATUS_OK)
-        return walk_end(observer, context, &report, status, WALK_LEAD_WORD, 0, 4);
-    for (;;) {
-        // Nothing of the section before stays in the report.
-        const std::uint32_t number = report.section + 1;
-        report = walk_report{};
-        report.section = number;
-        report.offset = cursor;
+        return walk_stop(observer, 0, status, WALK_LEAD_WORD, 0, 4);
+    for (std::uint32_t number = 1;; ++number) {
+        walk_section section{};
+        section.number = number;
+        section.offset = cursor;
         std::uint32_t count = read_word32(image, byte_count, &cursor, &status);
         if (status != STATUS_OK)
-            return walk_end(observer, context, &report, status, WALK_COUNT_WORD, report.offset, 4);
-        report.count = count;
+            return walk_stop(observer, number, status, WALK_COUNT_WORD, section.offset, 4);
+        section.count = count;
         if (count == 0)
-            return walk_end(observer, context, &report, STATUS_OK, WALK_COUNT_WORD, report.offset, 4);
-        report.companion = read_word32(image, byte_count, &cursor, &status);   // unused by the walk
+            return walk_stop(observer, number, STATUS_OK, WALK_COUNT_WORD, section.offset, 4);
+        section.companion = read_word32(image, byte_count, &cursor, &status); // unused by the walk
         if (status != STATUS_OK)
-            return walk_end(observer, context, &report, status, WALK_COMPANION_WORD, cursor, 4);
+            return walk_stop(observer, number, status, WALK_COMPANION_WORD, cursor, 4);
         std::uint32_t whole_span = count & ~std::uint32_t{3};
         std::uint32_t tail_length = count & 3;
-        report.whole_words = whole_span / 4;
-        report.tail_length = tail_length;
+        section.whole_words = whole_span / 4;
+        section.tail_length = tail_length;
         if (std::uint64_t{cursor} + whole_span < byte_count) {
             // Every word would pass, data lying after the last: one step.
             cursor += whole_span;
@@ -121,19 +114,18 @@ int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t by
             for (std::uint32_t passed = 0; passed < whole_span; passed += 4) {
                 skip_payload(image, byte_count, &cursor, count - passed, &status);
                 if (status != STATUS_OK)
-                    return walk_end(observer, context, &report, status, WALK_PAYLOAD, payload_at,
-                                    whole_span);
+                    return walk_stop(observer, number, status, WALK_PAYLOAD, payload_at, whole_span);
             }
         }
         if (tail_length != 0) {
-            report.tail_offset = cursor;
+            section.tail_offset = cursor;
             swap_tail_word(image, byte_count, &cursor, mode, tail_length, &status);
             if (status != STATUS_OK)
-                return walk_end(observer, context, &report, status, WALK_TAIL_WORD, report.tail_offset, 4);
-            std::uint32_t left = byte_count - report.tail_offset;
-            report.tail_in_data = left < 4 ? left : 4;
+                return walk_stop(observer, number, status, WALK_TAIL_WORD, section.tail_offset, 4);
+            std::uint32_t left = byte_count - section.tail_offset;
+            section.tail_in_data = left < 4 ? left : 4;
         }
         if (observer != nullptr)
-            observer(context, &report);
+            observer->section(observer->context, &section);
     }
 }

@@ -32,34 +32,41 @@ constexpr int WALK_COMPANION_WORD = 2;
 constexpr int WALK_PAYLOAD = 3;     // the section's whole payload words
 constexpr int WALK_TAIL_WORD = 4;
 
-// What the walk tells an observer: each section once it has been passed
-// whole (`stopped` 0), then once where the walk ended and why (`stopped` 1).
-struct walk_report {
-    int stopped;
-    std::uint32_t section;        // from 1; 0 for the lead word
-    std::uint32_t offset;         // of the section's count word (0 for the lead word)
-    std::uint32_t count;          // the count word, once read
-    std::uint32_t companion;      // the companion word, once read
-    std::uint32_t whole_words;    // payload words passed whole: count / 4
-    std::uint32_t tail_length;    // payload bytes in the tail word: count mod 4
-    // A section with a tail, once passed: where its tail word starts, and how many
-    // of its four bytes lie inside the data (4: the word "-le" reverses).
+// A section the walk has passed whole.
+struct walk_section {
+    std::uint32_t number;      // from 1
+    std::uint32_t offset;      // of its count word
+    std::uint32_t count;       // the count word
+    std::uint32_t companion;   // the companion word
+    std::uint32_t whole_words; // payload words passed whole: count / 4
+    std::uint32_t tail_length; // payload bytes in the tail word: count mod 4
+    // With a tail: where its tail word starts, and how many of its four
+    // bytes lie inside the data (4: the word "-le" reverses).
     std::uint32_t tail_offset;
     std::uint32_t tail_in_data;
-    // At the end: the walk's result; the item that was due (the terminating
-    // count word after STATUS_OK); where that item starts, which lies past
-    // the data after a cut-short tail word; and its size in bytes (for
-    // payload, the bytes of its whole words, after which at least one more
-    // byte must follow).
-    int status;
-    int item;
+};
+
+// Where and why the walk ended.
+struct walk_end {
+    int status;            // the walk's result
+    int item;              // the item due: the terminating count word after STATUS_OK
+    std::uint32_t section; // the section in hand, from 1; 0 for the lead word
+    // Where that item starts, which lies past the data after a cut-short
+    // tail word, and its size in bytes (for payload, the bytes of its whole
+    // words, after which at least one more byte must follow).
     std::uint32_t at;
     std::uint32_t size;
 };
 
-typedef void (*walk_observer)(void* context, const walk_report* report);
+// What a walk tells: each section once it has been passed whole, then once
+// where it ended. Both functions are called with `context`.
+struct walk_observer {
+    void (*section)(void* context, const walk_section* section);
+    void (*end)(void* context, const walk_end* end);
+    void* context;
+};
 
 // The walk of walk_section_table, telling `observer` (when not null) of each
 // section and of the end. walk_section_table is this with no observer.
 int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t byte_count,
-                                walk_observer observer, void* context);
+                                const walk_observer* observer);

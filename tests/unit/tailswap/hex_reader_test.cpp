@@ -39,6 +39,97 @@ read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMA
 
 const std::string HEADER = "\x02\n$A000000\n";
 
+// What an observed read heard, checked against the text: the same bytes
+// as the plain read; every byte told in a run of pairs, at the offset of
+// its two digits; every character after the header that is neither a digit
+// nor a space told as a line feed or a skipped character, at its offset;
+// every digit that no byte took told as dropped; the header skips and the
+// end where they are. Returns a failure's description, empty when all hold.
+struct observed_read {
+    std::vector<hex_text_report> reports;
+    std::vector<std::string> header_texts;
+};
+
+void hear(void* context, const hex_text_report* report)
+{
+    observed_read* heard = static_cast<observed_read*>(context);
+    heard->reports.push_back(*report);
+    if (report->event == HEX_TEXT_HEADER)
+        heard->header_texts.emplace_back(reinterpret_cast<const char*>(report->text), report->length);
+}
+
+std::string observed_differences(const std::string& text)
+{
+    read_outcome plain = read_text(text);
+    observed_read heard;
+    const hex_text_observer observer{hear, &heard};
+    std::uint32_t count = 0;
+    int status = -5;
+    unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
+    if (block == nullptr)
+        return "the observed read failed";
+    bytes data(block, block + count);
+    std::free(block);
+    if (data != plain.data)
+        return "other bytes than the plain read";
+
+    std::vector<int> told(text.size(), 0); // 1 a byte's digit, 2 told otherwise
+    std::uint32_t next_byte = 0;
+    std::size_t header_end = 0;
+    int headers = 0;
+    bool ended = false;
+    for (const hex_text_report& r : heard.reports) {
+        if (ended)
+            return "a report after the end";
+        switch (r.event) {
+        case HEX_TEXT_HEADER:
+            if (headers++ != 0 ? r.offset != header_end : r.offset != 0)
+                return "a header skip out of place";
+            header_end = r.offset + r.length;
+            if (text.compare(r.offset, r.length, heard.header_texts[headers - 1]) != 0 ||
+                r.line_end != (r.length != 0 && text[header_end - 1] == '\n'))
+                return "a header skip's text";
+            break;
+        case HEX_TEXT_PAIRS:
+            if (r.byte != next_byte || r.count == 0 || (r.count > 1 && r.stride < 2))
+                return "a run of pairs out of order";
+            for (std::uint32_t k = 0; k < r.count; ++k) {
+                std::uint64_t at = r.offset + std::uint64_t{k} * r.stride;
+                if (at + 1 >= text.size() || !is_hex_digit(text[at]) || !is_hex_digit(text[at + 1]) ||
+                    (hex_digit_value(text[at]) << 4 | hex_digit_value(text[at + 1])) != data[r.byte + k])
+                    return "byte " + std::to_string(r.byte + k) + " told at offset " + std::to_string(at);
+                told[at] = told[at + 1] = 1;
+            }
+            next_byte += r.count;
+            break;
+        case HEX_TEXT_LINE_END:
+        case HEX_TEXT_SKIPPED:
+        case HEX_TEXT_DROPPED: {
+            if (r.offset >= text.size() || told[r.offset] != 0)
+                return "a character told twice or out of the text";
+            const char c = text[r.offset];
+            if (r.event == HEX_TEXT_LINE_END  ? c != '\n'
+                : r.event == HEX_TEXT_SKIPPED ? (c == '\n' || c == ' ' || is_hex_digit(c) ||
+                                                 r.character != static_cast<unsigned char>(c))
+                                              : (!is_hex_digit(c) || r.character != c))
+                return "offset " + std::to_string(r.offset) + " told as another kind";
+            told[r.offset] = 2;
+            break;
+        }
+        default:
+            if (r.offset != text.size() || r.byte != count)
+                return "the end out of place";
+            ended = true;
+        }
+    }
+    if (headers != 2 || !ended || next_byte != count)
+        return "headers, end or bytes missing";
+    for (std::size_t at = header_end; at < text.size(); ++at)
+        if (told[at] == 0 && text[at] != ' ')
+            return "offset " + std::to_string(at) + " not told";
+    return "";
+}
+
 struct decode_case {
     const char* name;
     std::string text;
@@ -84,6 +175,7 @@ TEST_P(decode_table, decodes)
     EXPECT_EQ(r.status, STATUS_OK);
     ASSERT_TRUE(r.has_block);
     EXPECT_EQ(r.data, c.expected);
+    EXPECT_EQ(observed_differences(c.text), "");
 }
 
 // The kit's model of the format, which the fuzz harness holds the reader
@@ -195,6 +287,7 @@ TEST(reader_runs, one_odd_character_anywhere_in_a_run)
             read_outcome r = read_text(HEADER + data);
             ASSERT_EQ(r.status, STATUS_OK);
             ASSERT_EQ(r.data, state_machine(data)) << "character " << int(odd) << " at " << at;
+            ASSERT_EQ(observed_differences(HEADER + data), "") << "character " << int(odd) << " at " << at;
         }
     }
 }
@@ -262,6 +355,8 @@ TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
             bytes expected = state_machine(text.substr(HEADER.size()));
             EXPECT_EQ(expected.back() == 0xA5, pair_at + 2 <= length);
             EXPECT_EQ(r.data, expected) << "pair at " << pair_at << ", " << length << " characters";
+            EXPECT_EQ(observed_differences(text), "")
+                << "pair at " << pair_at << ", " << length << " characters";
         }
     }
 }
@@ -278,6 +373,7 @@ TEST(reader_block_edges, run_without_separators_across_the_edge)
             read_outcome r = read_text(text);
             ASSERT_EQ(r.status, STATUS_OK);
             EXPECT_EQ(r.data, state_machine(text.substr(HEADER.size()))) << length << " characters";
+            EXPECT_EQ(observed_differences(text), "") << length << " characters";
         }
     }
 }
@@ -363,6 +459,7 @@ TEST(reader_runs, lone_digit_or_odd_run_anywhere_in_a_run)
             read_outcome r = read_text(HEADER + data);
             ASSERT_EQ(r.status, STATUS_OK);
             ASSERT_EQ(r.data, state_machine(data)) << "\"" << extra << "\" at " << at;
+            ASSERT_EQ(observed_differences(HEADER + data), "") << "\"" << extra << "\" at " << at;
         }
     }
 }

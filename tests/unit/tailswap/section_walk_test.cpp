@@ -140,27 +140,31 @@ INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());
 // The observed walk is the same walk: its result and bytes in both modes
 // equal walk_section_table's on every case, and its last report carries
 // that result.
-std::string report_text(const walk_report& r)
+void collect_section(void* context, const walk_section* r)
 {
     char text[160];
-    if (r.stopped)
-        std::snprintf(text, sizeof text, "stop %d item %d at %u size %u section %u", r.status, r.item,
-                      static_cast<unsigned>(r.at), static_cast<unsigned>(r.size),
-                      static_cast<unsigned>(r.section));
-    else
-        std::snprintf(text, sizeof text, "section %u at %u count %u companion %08X words %u tail %u",
-                      static_cast<unsigned>(r.section), static_cast<unsigned>(r.offset),
-                      static_cast<unsigned>(r.count), static_cast<unsigned>(r.companion),
-                      static_cast<unsigned>(r.whole_words), static_cast<unsigned>(r.tail_length));
+    std::snprintf(text, sizeof text, "section %u at %u count %u companion %08X words %u tail %u",
+                  static_cast<unsigned>(r->number), static_cast<unsigned>(r->offset),
+                  static_cast<unsigned>(r->count), static_cast<unsigned>(r->companion),
+                  static_cast<unsigned>(r->whole_words), static_cast<unsigned>(r->tail_length));
     std::string shown = text;
-    if (!r.stopped && r.tail_length != 0)
-        shown += " at " + std::to_string(r.tail_offset) + " in data " + std::to_string(r.tail_in_data);
-    return shown;
+    if (r->tail_length != 0)
+        shown += " at " + std::to_string(r->tail_offset) + " in data " + std::to_string(r->tail_in_data);
+    static_cast<std::vector<std::string>*>(context)->push_back(shown);
 }
 
-void collect(void* context, const walk_report* report)
+void collect_end(void* context, const walk_end* r)
 {
-    static_cast<std::vector<std::string>*>(context)->push_back(report_text(*report));
+    char text[160];
+    std::snprintf(text, sizeof text, "stop %d item %d at %u size %u section %u", r->status, r->item,
+                  static_cast<unsigned>(r->at), static_cast<unsigned>(r->size),
+                  static_cast<unsigned>(r->section));
+    static_cast<std::vector<std::string>*>(context)->push_back(text);
+}
+
+walk_observer collector(std::vector<std::string>* reports)
+{
+    return {collect_section, collect_end, reports};
 }
 
 TEST_P(walk_table, observed_walk_is_the_same_walk)
@@ -171,7 +175,8 @@ TEST_P(walk_table, observed_walk_is_the_same_walk)
         bytes image = c.image;
         image.push_back(0xEE);
         std::vector<std::string> reports;
-        int status = walk_section_table_observed(mode, image.data(), count, collect, &reports);
+        const walk_observer observer = collector(&reports);
+        int status = walk_section_table_observed(mode, image.data(), count, &observer);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(bytes(image.begin(), image.end() - 1), mode == MODE_BIG ? c.image : c.little.value_or(c.image));
         EXPECT_EQ(image.back(), 0xEE);
@@ -223,8 +228,8 @@ TEST_P(walk_reports, sections_then_where_and_why_it_stopped)
     const report_case& c = GetParam();
     bytes image = c.image;
     std::vector<std::string> reports;
-    walk_section_table_observed(MODE_BIG, image.data(), static_cast<std::uint32_t>(image.size()), collect,
-                                &reports);
+    const walk_observer observer = collector(&reports);
+    walk_section_table_observed(MODE_BIG, image.data(), static_cast<std::uint32_t>(image.size()), &observer);
     EXPECT_EQ(reports, c.reports);
 }
 

@@ -1,0 +1,81 @@
+#include "json_text.h"
+
+#include <cstring>
+
+namespace {
+
+// The length of the valid UTF-8 sequence at `s` (1 to 4), or 0 when the
+// byte there does not start one. Overlong forms, surrogates and values
+// past U+10FFFF are not valid.
+std::size_t utf8_sequence(const unsigned char* s, std::size_t left)
+{
+    unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        if (c == 0xED)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        if (c == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length || s[1] < low || s[1] > high)
+        return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (s[k] < 0x80 || s[k] > 0xBF)
+            return 0;
+    return length;
+}
+
+} // namespace
+
+void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
+    std::fputc('"', out);
+    std::size_t i = 0;
+    while (i < length) {
+        unsigned char c = s[i];
+        std::size_t n = utf8_sequence(s + i, length - i);
+        if (n == 0) {
+            std::fprintf(out, "\\uDC%02X", c);
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            std::fwrite(s + i, 1, n, out);
+        } else if (c == '"' || c == '\\') {
+            std::fputc('\\', out);
+            std::fputc(c, out);
+        } else if (c == '\n') {
+            std::fputs("\\n", out);
+        } else if (c == '\t') {
+            std::fputs("\\t", out);
+        } else if (c == '\r') {
+            std::fputs("\\r", out);
+        } else if (c < 0x20 || c == 0x7F) {
+            std::fprintf(out, "\\u%04X", c);
+        } else {
+            std::fputc(c, out);
+        }
+        i += n;
+    }
+    std::fputc('"', out);
+}
+
+void json_write_c_string(std::FILE* out, const char* text)
+{
+    json_write_string(out, text, std::strlen(text));
+}

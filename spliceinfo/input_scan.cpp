@@ -1,0 +1,358 @@
+#include "input_scan.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "../common/block_size.h"
+#include "record_parse.h"
+
+namespace {
+
+// A line longer than this is no record (the longest is 514 characters); of
+// such a line only the start is kept, to judge it by.
+constexpr std::size_t LINE_HOLD = 1024;
+
+// One line as the scan hands it on: its characters without the line end;
+// `length` counts them all, `held` those at `text`.
+struct line_view {
+    const char* text;
+    std::size_t held;
+    std::size_t length;
+};
+
+struct scanner {
+    join_model* model;
+    int input;
+    bool later;
+    scan_state* state;
+    input_summary* in;
+    std::uint64_t line;
+    std::uint64_t last_marked; // the last line that is neither blank nor dropped
+    std::uint64_t blank_first; // blank lines waiting: an ELF's are part of its run
+    std::uint64_t blank_last;
+    std::uint64_t last_data_line;   // the last kept data record's line, for overlap runs
+    std::uint64_t first_after_data; // the first data record after the S7 line
+    std::uint64_t kept_lines;
+    bool narrow_noted;
+    std::vector<overlap_part> overlaps;
+};
+
+bool is_blank(const line_view& v)
+{
+    if (v.held < v.length)
+        return false;
+    for (std::size_t i = 0; i < v.length; ++i)
+        if (v.text[i] != ' ' && v.text[i] != '\t')
+            return false;
+    return true;
+}
+
+void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry& numbers = {})
+{
+    add_entry(s->model, kind, s->input, line, continues, numbers);
+}
+
+// Whether this line continues the last run of `kind`: that run ended on
+// the last line that was marked, with nothing but blank lines since.
+bool continues_run(scanner* s, entry_kind kind)
+{
+    const entry* last = last_entry(s->model, kind, s->input);
+    return last != nullptr && s->last_marked != 0 && last->last_line == s->last_marked;
+}
+
+void flush_blanks(scanner* s)
+{
+    for (std::uint64_t l = s->blank_first; l != 0 && l <= s->blank_last; ++l)
+        note(s, KIND_BLANK_LINE, l, l != s->blank_first || continues_run(s, KIND_BLANK_LINE));
+    s->blank_first = s->blank_last = 0;
+}
+
+void keep_header(scanner* s, const line_view& v, const srecord& r)
+{
+    s->in->has_header = true;
+    std::string bytes(r.data_bytes, '\0');
+    decode_hex(v.text + r.data_offset, r.data_bytes, reinterpret_cast<unsigned char*>(&bytes[0]));
+    s->in->header = bytes;
+}
+
+void first_line(scanner* s, const line_view& v)
+{
+    input_summary* in = s->in;
+    if (is_blank(v)) {
+        in->first_line = FIRST_LINE_BLANK;
+        note(s, KIND_FIRST_LINE_OTHER, 1, false, entry{.a = FIRST_LINE_BLANK});
+        return;
+    }
+    srecord r;
+    parse_record(v.text, v.held, v.length, &r);
+    if (r.fault == RECORD_OK && r.type == 0) {
+        in->first_line = FIRST_LINE_HEADER;
+        keep_header(s, v, r);
+    } else if (r.fault == RECORD_OK && is_data_type(r.type)) {
+        in->first_line = FIRST_LINE_DATA;
+        in->first_line_type = r.type;
+        in->first_line_address = r.address;
+        in->first_line_bytes = r.data_bytes;
+        note(s, KIND_FIRST_LINE_DATA, 1, false,
+             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
+    } else {
+        in->first_line = FIRST_LINE_OTHER;
+        note(s, KIND_FIRST_LINE_OTHER, 1, false,
+             entry{.a = FIRST_LINE_OTHER, .b = static_cast<std::uint64_t>(r.type)});
+    }
+}
+
+void data_record(scanner* s, const srecord& r)
+{
+    join_model* model = s->model;
+    input_summary* in = s->in;
+    ++in->data_records;
+    ++model->data_records;
+    if ((r.type == 1 || r.type == 2) && !s->narrow_noted) {
+        s->narrow_noted = true;
+        note(s, KIND_NARROW_DATA, s->line, false, entry{.a = static_cast<std::uint64_t>(r.type)});
+    }
+    // In 64 bits: an S3 record near the top must not wrap around.
+    const std::uint64_t top = std::uint64_t{1} << (8 * r.address_bytes);
+    if (std::uint64_t{r.address} + r.data_bytes > top) {
+        note(s, KIND_ADDRESS_WRAP, s->line, continues_run(s, KIND_ADDRESS_WRAP),
+             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
+        return;
+    }
+    in->data_bytes += r.data_bytes;
+    model->data_bytes += r.data_bytes;
+    if (r.data_bytes == 0)
+        return;
+    add_range(&in->ranges, r.address, r.data_bytes);
+    s->overlaps.clear();
+    add_record(&model->addresses, r.address, r.data_bytes, s->input, s->line, &s->overlaps);
+    for (const overlap_part& part : s->overlaps) {
+        // A run of records over the same earlier stretch is one entry.
+        entry* last = last_entry(model, KIND_OVERLAP, s->input);
+        if (last != nullptr && !last->summary && part.first == last->b + 1 &&
+            part.earlier_input == last->earlier_input &&
+            (last->last_line == s->last_data_line || last->last_line == s->line)) {
+            last->b = part.last;
+            last->d = part.earlier_last_line;
+            if (last->last_line != s->line) {
+                last->last_line = s->line;
+                ++last->lines;
+            }
+            continue;
+        }
+        entry numbers{
+            .a = part.first, .b = part.last, .c = part.earlier_first_line, .d = part.earlier_last_line};
+        numbers.earlier_input = part.earlier_input;
+        note(s, KIND_OVERLAP, s->line, false, numbers);
+    }
+    s->last_data_line = s->line;
+}
+
+// A line splicer copies.
+void kept_line(scanner* s, const line_view& v)
+{
+    ++s->kept_lines;
+    if (is_blank(v)) {
+        if (s->blank_first == 0)
+            s->blank_first = s->line;
+        s->blank_last = s->line;
+        return;
+    }
+    srecord r;
+    parse_record(v.text, v.held, v.length, &r);
+    if (r.fault != RECORD_OK) {
+        // Blank lines inside a run of lines that are not records belong to it.
+        const bool run = continues_run(s, KIND_NOT_A_RECORD);
+        if (run)
+            s->blank_first = s->blank_last = 0;
+        else
+            flush_blanks(s);
+        note(s, KIND_NOT_A_RECORD, s->line, run,
+             entry{.a = static_cast<std::uint64_t>(r.fault),
+                   .b = r.column,
+                   .c = r.stated_count,
+                   .d = r.following_bytes,
+                   .e = static_cast<std::uint64_t>(r.type)});
+        s->last_marked = s->line;
+        return;
+    }
+    flush_blanks(s);
+    input_summary* in = s->in;
+    ++in->records[r.type];
+    if (r.stored_checksum != r.computed_checksum)
+        note(s, KIND_CHECKSUM, s->line, continues_run(s, KIND_CHECKSUM),
+             entry{.a = r.stored_checksum, .b = r.computed_checksum});
+    switch (r.type) {
+    case 0:
+        if (s->line == 1)
+            keep_header(s, v, r);
+        else
+            note(s, KIND_HEADER_INSIDE, s->line, continues_run(s, KIND_HEADER_INSIDE));
+        break;
+    case 1:
+    case 2:
+    case 3: data_record(s, r); break;
+    case 5:
+    case 6:
+        note(s, KIND_COUNT_RECORD, s->line, false,
+             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address});
+        break;
+    case 8:
+    case 9:
+        note(s, KIND_TERMINATION_INSIDE, s->line, false,
+             entry{.a = static_cast<std::uint64_t>(r.type),
+                   .b = r.address,
+                   .c = s->model->data_records,
+                   .d = s->model->data_bytes});
+        break;
+    default: break;
+    }
+    s->last_marked = s->line;
+}
+
+void stop_line(scanner* s, const line_view& v)
+{
+    flush_blanks(s);
+    input_summary* in = s->in;
+    in->stopped = true;
+    in->stop_line = s->line;
+    srecord r;
+    parse_record(v.text, v.held, v.length, &r);
+    if (r.fault == RECORD_OK) {
+        in->stop_address_known = true;
+        in->stop_address = r.address;
+        if (r.address != 0)
+            note(s, KIND_START_ADDRESS, s->line, false, entry{.a = r.address});
+    }
+}
+
+void after_stop(scanner* s, const line_view& v)
+{
+    input_summary* in = s->in;
+    ++in->after_lines;
+    srecord r;
+    parse_record(v.text, v.held, v.length, &r);
+    if (r.fault == RECORD_OK && is_data_type(r.type)) {
+        if (in->after_data_records == 0)
+            s->first_after_data = s->line;
+        ++in->after_data_records;
+        in->after_bytes += r.data_bytes;
+    }
+}
+
+// One line, without its LF: `lf` when it had one, `ends_in_cr` when its
+// last character is a CR, held or not.
+void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
+{
+    ++s->line;
+    ++s->in->lines;
+    // A CR before the LF is part of the line end, as a reader of the join
+    // takes it. A last line without one gets splicer's line end, and its CR
+    // is part of that line end only when the line end splicer adds is a
+    // lone LF (on Windows the text stream writes every LF as CR LF).
+    bool strip_cr = ends_in_cr && lf;
+#ifndef _WIN32
+    if (ends_in_cr && !lf)
+        strip_cr = !s->state->crlf;
+#endif
+    const bool stop = v.length >= 2 && v.text[0] == 'S' && v.text[1] == '7';
+    if (strip_cr) {
+        if (v.held == v.length)
+            --v.held;
+        --v.length;
+    }
+    if (s->later && s->line == 1) {
+        first_line(s, v);
+    } else if (s->in->stopped) {
+        after_stop(s, v);
+    } else if (stop) {
+        stop_line(s, v);
+    } else {
+        kept_line(s, v);
+        // How splicer's next added line end will look.
+        if (lf || !s->state->crlf)
+            s->state->crlf = ends_in_cr;
+    }
+}
+
+void finish_input(scanner* s)
+{
+    flush_blanks(s);
+    input_summary* in = s->in;
+    if (in->lines == 0) {
+        in->first_line = FIRST_LINE_NONE;
+        note(s, KIND_EMPTY_INPUT, 0, false);
+    } else if (!s->later) {
+        in->first_line = FIRST_LINE_KEPT;
+    }
+    if (!in->stopped && s->kept_lines > 0)
+        note(s, KIND_NO_STOP, in->lines, false);
+    if (in->after_data_records > 0)
+        note(s, KIND_DATA_AFTER_STOP, s->first_after_data, false,
+             entry{.a = in->after_data_records, .b = in->after_bytes, .c = in->stop_line});
+}
+
+} // namespace
+
+int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, scan_state* state)
+{
+    scanner s{};
+    s.model = model;
+    s.input = input;
+    s.later = later;
+    s.state = state;
+    s.in = &model->inputs[static_cast<std::size_t>(input)];
+    // A line that crosses a block's edge, or is too long to hold whole.
+    char hold[LINE_HOLD];
+    std::size_t held = 0;
+    std::size_t length = 0;
+    char last_byte = '\0';
+    bool partial = false;
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(block, 1, IO_BLOCK_SIZE, in);
+        if (std::ferror(in)) {
+            failure = errno != 0 ? errno : EIO;
+            break;
+        }
+        std::size_t pos = 0;
+        while (pos < n) {
+            const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
+            const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
+            if (!partial && lf != nullptr) {
+                scan_line(&s, line_view{block + pos, end - pos, end - pos},
+                          end > pos && block[end - 1] == '\r', true);
+            } else {
+                const std::size_t piece = end - pos;
+                const std::size_t room = LINE_HOLD - held;
+                std::memcpy(hold + held, block + pos, piece < room ? piece : room);
+                held += piece < room ? piece : room;
+                length += piece;
+                if (piece > 0)
+                    last_byte = block[end - 1];
+                partial = true;
+                if (lf != nullptr) {
+                    scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', true);
+                    held = length = 0;
+                    partial = false;
+                }
+            }
+            pos = end + (lf != nullptr ? 1 : 0);
+        }
+        if (std::feof(in))
+            break;
+    }
+    if (failure != 0) {
+        // What was read is shown; what the rest holds is not known.
+        flush_blanks(&s);
+        if (s.in->lines == 0)
+            s.in->first_line = FIRST_LINE_NONE;
+        return failure;
+    }
+    if (partial)
+        scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
+    finish_input(&s);
+    return 0;
+}

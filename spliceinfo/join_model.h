@@ -1,0 +1,132 @@
+#pragma once
+// What spliceinfo learns of a join: each input as splicer takes it, the
+// addresses the kept data records write, and the problems and notes, each
+// tied to an input and its lines. Filled line by line by the scan, read by
+// the listings.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "address_map.h"
+
+// What a later input's first line is; splicer drops it unread.
+enum first_line_kind {
+    FIRST_LINE_KEPT,   // the first input: its first line is copied
+    FIRST_LINE_NONE,   // an empty input
+    FIRST_LINE_HEADER, // an S0 record
+    FIRST_LINE_DATA,   // an S1, S2 or S3 record
+    FIRST_LINE_BLANK,
+    FIRST_LINE_OTHER,
+};
+
+enum entry_kind {
+    // Problems: each makes the exit status 1.
+    KIND_NOT_A_RECORD,
+    KIND_CHECKSUM,
+    KIND_TERMINATION_INSIDE,
+    KIND_COUNT_RECORD,
+    KIND_FIRST_LINE_DATA,
+    KIND_DATA_AFTER_STOP,
+    KIND_OVERLAP,
+    KIND_ADDRESS_WRAP,
+    // Notes.
+    KIND_START_ADDRESS,
+    KIND_NARROW_DATA,
+    KIND_BLANK_LINE,
+    KIND_EMPTY_INPUT,
+    KIND_FIRST_LINE_OTHER,
+    KIND_NO_STOP,
+    KIND_HEADER_INSIDE,
+    KIND_COUNT,
+};
+
+// The name of a kind as the listings show it: "not-a-record".
+const char* kind_name(entry_kind kind);
+
+// 1 for the kinds that make the exit status 1.
+inline int is_problem(entry_kind kind)
+{
+    return kind <= KIND_ADDRESS_WRAP;
+}
+
+// One problem or note. A run of the same kind on lines that follow each
+// other (blank lines between not counted) is one entry from `line` to
+// `last_line`; `lines` is how many lines it stands for. The numbers `a` to
+// `e` hold what its text says, by kind; the text is written when the
+// listing is.
+struct entry {
+    entry_kind kind = KIND_NOT_A_RECORD;
+    int input = 0;
+    std::uint64_t line = 0;
+    std::uint64_t last_line = 0;
+    std::uint64_t lines = 0;
+    std::uint64_t a = 0, b = 0, c = 0, d = 0, e = 0;
+    int earlier_input = 0; // overlap: the input that wrote the addresses first
+    bool summary = false;  // more lines of this kind than are shown one by one
+};
+
+struct input_summary {
+    std::string name; // as given, or "standard input"
+    int position;     // its place among the names, from 1
+    bool read;        // opened and read to its end
+    std::uint64_t lines;
+    bool has_header;
+    std::string header; // the S0 record's data bytes
+    first_line_kind first_line;
+    int first_line_type; // FIRST_LINE_DATA: the record type
+    std::uint64_t first_line_address;
+    std::uint64_t first_line_bytes;
+    range_set ranges;
+    std::uint64_t records[10];  // kept records by type
+    std::uint64_t data_records; // kept S1, S2, S3
+    std::uint64_t data_bytes;   // their data bytes, overlaps counted each time
+    bool stopped;
+    std::uint64_t stop_line;
+    bool stop_address_known;
+    std::uint64_t stop_address;
+    std::uint64_t after_lines;
+    std::uint64_t after_data_records;
+    std::uint64_t after_bytes;
+    // Entries shown one by one per kind, before the rest is summed up.
+    std::uint64_t shown[KIND_COUNT];
+};
+
+struct join_model {
+    std::deque<input_summary> inputs; // a deque: its elements never move
+    address_ranges addresses;
+    std::uint64_t data_records; // kept data records of every input
+    std::uint64_t data_bytes;
+    std::vector<entry> entries; // in the order found; problems and notes mixed
+    // Where the last entry of each kind and input is, for runs; -1 for none.
+    std::vector<long> last_entry; // index input * KIND_COUNT + kind
+};
+
+void init_join_model(join_model* model);
+
+// A new input at the end of the list, the `position`th name; returns its
+// index.
+int add_input(join_model* model, const std::string& name, int position);
+
+// Records an entry on `line` of `input`, or lengthens the run it continues.
+// `continues` says whether the line follows the run's last line, blank
+// lines between allowed; the scan knows that.
+void add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
+               const entry& numbers);
+
+// The last entry of a kind and input, or null.
+entry* last_entry(join_model* model, entry_kind kind, int input);
+
+// Settles what can only be known at the end: count records compared with
+// the join's data records, termination records with what follows them.
+void finish_join_model(join_model* model);
+
+// How many entries are problems.
+std::uint64_t problem_count(const join_model* model);
+
+// The text of an entry, without file, line and kind.
+std::string entry_text(const join_model* model, const entry& e);
+
+// Most entries shown of one kind in one input; the rest are one summary.
+constexpr std::uint64_t ENTRIES_SHOWN = 50;

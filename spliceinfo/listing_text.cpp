@@ -1,0 +1,142 @@
+#include <cinttypes>
+#include <string>
+#include <vector>
+
+#include "listing.h"
+
+namespace {
+
+// The label column of the listing: two blanks, then 13 characters.
+void label(std::FILE* out, const char* name)
+{
+    std::fprintf(out, "  %-13s", name);
+}
+
+void write_ranges(std::FILE* out, const std::vector<address_range>& ranges)
+{
+    label(out, "ranges");
+    if (ranges.empty())
+        std::fputs("none\n", out);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (i > 0)
+            std::fprintf(out, "%15s", "");
+        const address_range& r = ranges[i];
+        const std::uint64_t bytes = r.last - r.first + 1;
+        std::fprintf(out, "%08" PRIX64 "-%08" PRIX64 " %10" PRIu64 " %s\n", r.first, r.last, bytes,
+                     bytes == 1 ? "byte" : "bytes");
+    }
+}
+
+// The header's bytes between quotes, as C writes a string: a byte that is
+// not printable ASCII as \xNN, the quote and the backslash escaped.
+void write_header(std::FILE* out, const std::string& bytes)
+{
+    std::fputc('"', out);
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\')
+            std::fprintf(out, "\\%c", c);
+        else if (c >= 0x20 && c < 0x7F)
+            std::fputc(c, out);
+        else
+            std::fprintf(out, "\\x%02X", c);
+    }
+    std::fputs("\"\n", out);
+}
+
+void write_first_line(std::FILE* out, const input_summary& in)
+{
+    label(out, "first line");
+    switch (in.first_line) {
+    case FIRST_LINE_KEPT: std::fputs("kept (first input)\n", out); break;
+    case FIRST_LINE_NONE: std::fputs(in.read ? "none: empty input\n" : "none: the read failed\n", out); break;
+    case FIRST_LINE_HEADER: std::fputs("dropped: S0 header\n", out); break;
+    case FIRST_LINE_DATA:
+        std::fprintf(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n",
+                     in.first_line_type, in.first_line_address, in.first_line_bytes);
+        break;
+    case FIRST_LINE_BLANK: std::fputs("dropped: blank line\n", out); break;
+    case FIRST_LINE_OTHER: std::fputs("dropped: neither an S0 header nor a data record\n", out); break;
+    }
+}
+
+void write_records(std::FILE* out, const std::uint64_t* records)
+{
+    label(out, "records");
+    const char* separator = "";
+    for (int type = 0; type < 10; ++type) {
+        if (records[type] == 0)
+            continue;
+        std::fprintf(out, "%s%" PRIu64 " S%d", separator, records[type], type);
+        separator = ", ";
+    }
+    std::fputs(*separator == '\0' ? "none\n" : "\n", out);
+}
+
+void write_input(std::FILE* out, const input_summary& in)
+{
+    std::fprintf(out, "input %d: %s\n", in.position, in.name.c_str());
+    label(out, "lines");
+    std::fprintf(out, "%" PRIu64 "%s\n", in.lines, in.read ? "" : ", then the read failed");
+    label(out, "header");
+    if (in.has_header)
+        write_header(out, in.header);
+    else
+        std::fputs("none\n", out);
+    write_first_line(out, in);
+    write_records(out, in.records);
+    write_ranges(out, ranges_of(&in.ranges));
+    label(out, "stop");
+    if (!in.stopped)
+        std::fputs("none: copied to its end\n", out);
+    else if (in.stop_address_known)
+        std::fprintf(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line,
+                     in.stop_address);
+    else
+        std::fprintf(out, "line %" PRIu64 ", an S7 line that is not a record\n", in.stop_line);
+    label(out, "after stop");
+    if (in.after_lines == 0)
+        std::fputs("nothing left out\n", out);
+    else
+        std::fprintf(out, "%" PRIu64 " lines left out, %" PRIu64 " data records, %" PRIu64 " bytes\n",
+                     in.after_lines, in.after_data_records, in.after_bytes);
+}
+
+void write_entries(std::FILE* out, const join_model* model, bool problems)
+{
+    std::uint64_t count = 0;
+    for (const entry& e : model->entries)
+        count += is_problem(e.kind) == problems;
+    const char* heading = problems ? "problems" : "notes";
+    if (count == 0)
+        std::fprintf(out, "%s: none\n", heading);
+    else
+        std::fprintf(out, "%s: %" PRIu64 "\n", heading, count);
+    for (const entry& e : model->entries) {
+        if (is_problem(e.kind) != problems)
+            continue;
+        std::fprintf(out, "%s:%" PRIu64, model->inputs[static_cast<std::size_t>(e.input)].name.c_str(),
+                     e.line);
+        if (e.last_line != e.line)
+            std::fprintf(out, "-%" PRIu64, e.last_line);
+        std::fprintf(out, ": %s: %s\n", kind_name(e.kind), entry_text(model, e).c_str());
+    }
+}
+
+} // namespace
+
+void write_listing(std::FILE* out, const join_model* model)
+{
+    for (const input_summary& in : model->inputs)
+        write_input(out, in);
+    std::fputs("join\n", out);
+    const std::vector<address_range> ranges = merged_ranges(&model->addresses);
+    write_ranges(out, ranges);
+    label(out, "bytes");
+    std::fprintf(out, "%" PRIu64 "\n", total_bytes(ranges));
+    label(out, "data records");
+    std::fprintf(out, "%" PRIu64 "\n", model->data_records);
+    label(out, "start");
+    std::fputs("00000000, splicer's closing S7 record\n", out);
+    write_entries(out, model, true);
+    write_entries(out, model, false);
+}

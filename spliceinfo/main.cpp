@@ -1,0 +1,10 @@
+// spliceinfo [--json] [--] [input...]
+// Shows what splicer's join of S-record files will hold, keep and drop,
+// and what is wrong with it, before it reaches a flash programmer.
+
+#include "driver.h"
+
+int main(int argc, char** argv)
+{
+    return spliceinfo_main(argc, argv);
+}

@@ -1,0 +1,130 @@
+#include "record_parse.h"
+
+namespace {
+
+// 0-15 for a hex digit, 0xFF for any other byte.
+struct hex_table {
+    unsigned char value[256];
+};
+
+constexpr hex_table make_hex_table()
+{
+    hex_table t{};
+    for (int i = 0; i < 256; ++i)
+        t.value[i] = 0xFF;
+    for (int i = 0; i < 10; ++i)
+        t.value['0' + i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 6; ++i) {
+        t.value['A' + i] = static_cast<unsigned char>(10 + i);
+        t.value['a' + i] = static_cast<unsigned char>(10 + i);
+    }
+    return t;
+}
+
+constexpr hex_table HEX = make_hex_table();
+
+} // namespace
+
+int hex_value(unsigned char c)
+{
+    return HEX.value[c] == 0xFF ? -1 : HEX.value[c];
+}
+
+int address_bytes_of(int type)
+{
+    switch (type) {
+    case 0:
+    case 1:
+    case 5:
+    case 9: return 2;
+    case 2:
+    case 6:
+    case 8: return 3;
+    case 3:
+    case 7: return 4;
+    default: return 0;
+    }
+}
+
+void decode_hex(const char* text, std::size_t count, unsigned char* bytes)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(HEX.value[p[2 * i]] << 4 | HEX.value[p[2 * i + 1]]);
+}
+
+void parse_record(const char* text, std::size_t held, std::size_t length, srecord* record)
+{
+    *record = srecord{};
+    record->type = -1;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    if (length < 2 || p[0] != 'S' || p[1] < '0' || p[1] > '9') {
+        record->fault = RECORD_NO_TYPE;
+        return;
+    }
+    record->type = p[1] - '0';
+    record->address_bytes = address_bytes_of(record->type);
+    if (record->address_bytes == 0) {
+        record->fault = RECORD_NO_SUCH_TYPE;
+        return;
+    }
+    // Every pair is decoded and summed in one pass without a branch; a
+    // character that is not a digit shows in the high bits of `bad`, and
+    // only then is the line looked at again to say where.
+    const std::size_t digits = length - 2;
+    const std::size_t pairs_held = (held < length ? held - 2 : digits) / 2;
+    unsigned sum = 0;
+    unsigned bad = 0;
+    unsigned last = 0;
+    for (std::size_t i = 0; i < pairs_held; ++i) {
+        const unsigned hi = HEX.value[p[2 + 2 * i]];
+        const unsigned lo = HEX.value[p[3 + 2 * i]];
+        bad |= hi | lo;
+        last = hi << 4 | lo;
+        sum += last;
+    }
+    if (bad > 15) {
+        std::size_t column = 3;
+        while (HEX.value[p[column - 1]] <= 15)
+            ++column;
+        record->fault = RECORD_NOT_HEX;
+        record->column = column;
+        return;
+    }
+    const std::size_t address_end = 1 + static_cast<std::size_t>(record->address_bytes);
+    std::uint32_t address = 0;
+    for (std::size_t i = 1; i < address_end && i < pairs_held; ++i)
+        address = address << 8 | (HEX.value[p[2 + 2 * i]] << 4 | HEX.value[p[3 + 2 * i]]);
+    if (held < length || digits % 2 != 0) {
+        // The character after the last pair, when held, or a line too long
+        // for any record's byte count.
+        if (held >= length && HEX.value[p[length - 1]] > 15) {
+            record->fault = RECORD_NOT_HEX;
+            record->column = length;
+            return;
+        }
+        if (digits % 2 != 0) {
+            record->fault = RECORD_ODD_DIGITS;
+            return;
+        }
+    }
+    const std::size_t bytes = digits / 2;
+    if (bytes > 0)
+        record->stated_count = HEX.value[p[2]] << 4 | HEX.value[p[3]];
+    if (bytes < address_end + 1) {
+        record->fault = RECORD_TOO_SHORT;
+        record->following_bytes = bytes > 0 ? bytes - 1 : 0;
+        return;
+    }
+    record->following_bytes = bytes - 1;
+    if (record->stated_count != bytes - 1) {
+        record->fault = RECORD_COUNT_MISMATCH;
+        return;
+    }
+    record->address = address;
+    record->data_offset = 2 + 2 * address_end;
+    record->data_bytes = bytes - address_end - 1;
+    record->stored_checksum = last;
+    record->computed_checksum = ~(sum - last) & 0xFFu;
+    record->fault = RECORD_OK;
+}

@@ -1,0 +1,320 @@
+#include "text_findings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "growing_array.h"
+
+namespace {
+
+// One skip of a header line consumes at most this many characters.
+constexpr std::size_t HEADER_SKIP = 130;
+
+enum {
+    HEADER_NOT_STX = 1,
+    HEADER_NOT_ADDRESS,
+    HEADER_NO_LINE_2,
+    HEADER_EMPTY,
+    LONG_LINE_1,       // its rest skipped as the address line, line 2 decoded
+    LONG_LINE_1_TWICE, // longer than both skips, its rest decoded
+    LONG_LINE_2,
+};
+
+int is_lower_case_digit(int c)
+{
+    return c >= 'a' && c <= 'f';
+}
+
+// A character of a place: a run of lower-case digits or of stray
+// characters goes on one finding while its characters are adjacent.
+int grows_a_place(int kind)
+{
+    return kind == FINDING_LOWER_CASE || kind == FINDING_STRAY;
+}
+
+// A long run of the same finding is told once, with a count.
+int repeats(int kind)
+{
+    return kind == FINDING_LOWER_CASE || kind == FINDING_LONE_DIGIT || kind == FINDING_STRAY;
+}
+
+finding* last_finding(text_findings* f)
+{
+    return f->count == 0 ? nullptr : &f->items[f->count - 1];
+}
+
+// Adds a finding, or the character to the last one's place, or one more
+// occurrence to it. `character` is -1 for none. Returns the finding, or null
+// when it is not kept.
+finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int character)
+{
+    finding* last = last_finding(f);
+    if (last != nullptr && last->kind == kind && repeats(kind)) {
+        if (grows_a_place(kind) && last->end == offset) {
+            if (last->times == 1 && last->place_length < PLACE_SHOWN)
+                last->place[last->place_length] = static_cast<unsigned char>(character);
+            if (last->times == 1)
+                ++last->place_length;
+        } else {
+            ++last->times;
+            last->last = offset;
+        }
+        last->end = offset + 1;
+        return last;
+    }
+    if (f->count == FINDINGS_KEPT) {
+        ++f->not_kept;
+        return nullptr;
+    }
+    if (!make_room(&f->items, &f->capacity, f->count)) {
+        f->out_of_memory = 1;
+        return nullptr;
+    }
+    finding* item = &f->items[f->count++];
+    *item = finding{};
+    item->kind = kind;
+    item->variant = variant;
+    item->offset = offset;
+    item->last = offset;
+    item->end = offset + 1;
+    item->times = 1;
+    if (character >= 0) {
+        item->place[0] = static_cast<unsigned char>(character);
+        item->place_length = 1;
+    }
+    return item;
+}
+
+std::uint64_t digits_in(const unsigned char* text, std::size_t length)
+{
+    std::uint64_t n = 0;
+    for (std::size_t k = 0; k < length; ++k)
+        n += is_hex_digit(text[k]) != 0;
+    return n;
+}
+
+void header(text_findings* f, const hex_text_report* r)
+{
+    int index = f->headers_seen++;
+    if (r->line_end && !add_line_feed(&f->positions, r->offset + r->length - 1))
+        f->out_of_memory = 1;
+    const std::uint64_t digits = digits_in(r->text, r->length);
+    const int at_limit = !r->line_end && r->length == HEADER_SKIP;
+    if (index == 0) {
+        // The skip ended with line 1 when it met a line feed or the end of
+        // the text; the STX line is the STX alone before its line end.
+        f->first_header_ended = r->line_end || r->length < HEADER_SKIP;
+        std::size_t content = r->length - (r->line_end ? 1 : 0);
+        if (r->line_end && content != 0 && r->text[content - 1] == '\r')
+            --content;
+        const int stx_line = content == 1 && r->text[0] == 0x02;
+        if (r->length == 0) {
+            add(f, FINDING_HEADER, HEADER_EMPTY, 0, -1);
+        } else if (!stx_line) {
+            finding* item = add(f, FINDING_HEADER, HEADER_NOT_STX, 0, -1);
+            if (item != nullptr)
+                item->number = digits;
+        }
+        f->first_header_at_limit = at_limit;
+        return;
+    }
+    if (f->first_header_ended) {
+        if (r->length == 0) {
+            if (r->offset != 0) // else the text is empty, told already
+                add(f, FINDING_HEADER, HEADER_NO_LINE_2, r->offset, -1);
+        } else if (r->length < 2 || r->text[0] != '$' || r->text[1] != 'A') {
+            finding* item = add(f, FINDING_HEADER, HEADER_NOT_ADDRESS, r->offset, -1);
+            if (item != nullptr)
+                item->number = digits;
+        }
+        if (at_limit)
+            add(f, FINDING_LONG_HEADER, LONG_LINE_2, r->offset + r->length, -1);
+        return;
+    }
+    if (!f->first_header_at_limit || r->length == 0)
+        return;
+    // The second skip goes on in line 1.
+    if (f->count != 0 && f->items[0].kind == FINDING_HEADER)
+        f->items[0].number += digits;
+    if (r->line_end)
+        add(f, FINDING_LONG_HEADER, LONG_LINE_1, r->offset + r->length, -1);
+    else if (at_limit)
+        add(f, FINDING_LONG_HEADER, LONG_LINE_1_TWICE, r->offset + r->length, -1);
+}
+
+void skipped(text_findings* f, const hex_text_report* r)
+{
+    const int c = r->character;
+    if (c == 0x03 && !f->etx_seen) {
+        f->etx_seen = 1;
+        return;
+    }
+    // Tabs and carriage returns are blanks and line ends too.
+    if (c == '\t' || c == '\r')
+        return;
+    add(f, is_lower_case_digit(c) ? FINDING_LOWER_CASE : FINDING_STRAY, 0, r->offset, c);
+}
+
+void dropped(text_findings* f, const hex_text_report* r)
+{
+    // A digit split off by a lower-case one goes with it.
+    const finding* last = last_finding(f);
+    const int beside_lower = last != nullptr && last->kind == FINDING_LOWER_CASE && last->end == r->offset;
+    if (is_lower_case_digit(r->next) || beside_lower)
+        add(f, FINDING_LOWER_CASE, 0, r->offset, r->character);
+    else
+        add(f, FINDING_LONE_DIGIT, 0, r->offset, r->character);
+}
+
+void pairs(text_findings* f, const hex_text_report* r)
+{
+    if (!add_pairs(&f->positions, r->byte, r->count, r->offset, r->stride))
+        f->out_of_memory = 1;
+    if (!f->etx_seen)
+        return;
+    if (f->after_etx == FINDINGS_KEPT) {
+        if (add(f, FINDING_AFTER_ETX, 0, r->offset, -1) == nullptr)
+            return;
+        f->after_etx = f->count - 1;
+    }
+    f->items[f->after_etx].number += r->count;
+}
+
+void observe(void* context, const hex_text_report* r)
+{
+    text_findings* f = static_cast<text_findings*>(context);
+    switch (r->event) {
+    case HEX_TEXT_HEADER: header(f, r); break;
+    case HEX_TEXT_LINE_END:
+        if (!add_line_feed(&f->positions, r->offset))
+            f->out_of_memory = 1;
+        break;
+    case HEX_TEXT_PAIRS: pairs(f, r); break;
+    case HEX_TEXT_SKIPPED: skipped(f, r); break;
+    case HEX_TEXT_DROPPED: dropped(f, r); break;
+    default:
+        f->positions.text_length = r->offset;
+        if (!f->etx_seen)
+            add(f, FINDING_NO_ETX, 0, r->offset, -1);
+        break;
+    }
+}
+
+const char* plural(std::uint64_t n)
+{
+    return n == 1 ? "" : "s";
+}
+
+} // namespace
+
+hex_text_observer findings_observer(text_findings* findings)
+{
+    findings->after_etx = FINDINGS_KEPT;
+    return hex_text_observer{observe, findings};
+}
+
+const char* finding_kind_name(int kind)
+{
+    switch (kind) {
+    case FINDING_HEADER: return "header";
+    case FINDING_LONG_HEADER: return "long-header";
+    case FINDING_LOWER_CASE: return "lower-case";
+    case FINDING_LONE_DIGIT: return "lone-digit";
+    case FINDING_STRAY: return "stray";
+    case FINDING_AFTER_ETX: return "after-etx";
+    default: return "no-etx";
+    }
+}
+
+void escape_text(const unsigned char* bytes, std::size_t length, char* text)
+{
+    for (std::size_t k = 0; k < length; ++k) {
+        unsigned char c = bytes[k];
+        if (c == '"' || c == '\\') {
+            *text++ = '\\';
+            *text++ = static_cast<char>(c);
+        } else if (c >= 0x20 && c <= 0x7E) {
+            *text++ = static_cast<char>(c);
+        } else {
+            static const char DIGITS[] = "0123456789ABCDEF";
+            *text++ = '\\';
+            *text++ = 'x';
+            *text++ = DIGITS[c >> 4];
+            *text++ = DIGITS[c & 15];
+        }
+    }
+    *text = '\0';
+}
+
+void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size)
+{
+    char place[4 * PLACE_SHOWN + 8];
+    std::size_t shown = item->place_length < PLACE_SHOWN ? item->place_length : PLACE_SHOWN;
+    escape_text(item->place, shown, place);
+    if (shown < item->place_length)
+        std::strcat(place, "...");
+    const unsigned long long n = item->number;
+    switch (item->kind) {
+    case FINDING_HEADER:
+        if (item->variant == HEADER_NOT_STX)
+            std::snprintf(text, size,
+                          "line 1 is not the STX line (the STX character alone): the reader "
+                          "skips it unread, and %llu hex digit%s in it",
+                          n, plural(n));
+        else if (item->variant == HEADER_NOT_ADDRESS)
+            std::snprintf(text, size,
+                          "line 2 does not begin \"$A\": the reader skips it unread as the "
+                          "address line, and %llu hex digit%s in it",
+                          n, plural(n));
+        else if (item->variant == HEADER_NO_LINE_2)
+            std::snprintf(text, size, "the text ends before line 2, the address line");
+        else
+            std::snprintf(text, size, "the text is empty: no STX line");
+        break;
+    case FINDING_LONG_HEADER:
+        if (item->variant == LONG_LINE_1)
+            std::snprintf(text, size,
+                          "line 1 is longer than the 130 characters the reader skips: its rest "
+                          "is skipped as the address line, and this line is decoded as data");
+        else if (item->variant == LONG_LINE_1_TWICE)
+            std::snprintf(text, size,
+                          "line 1 is longer than the 260 characters the reader skips for both "
+                          "header lines: the rest of it is decoded as data");
+        else
+            std::snprintf(text, size,
+                          "line 2 is longer than the 130 characters the reader skips: the rest "
+                          "of it is decoded as data");
+        break;
+    case FINDING_LOWER_CASE:
+        std::snprintf(text, size,
+                      "\"%s\": the reader drops these, as a to f in lower case are not hex digits", place);
+        break;
+    case FINDING_LONE_DIGIT:
+        std::snprintf(text, size, "\"%s\": a digit without its pair, which the reader drops", place);
+        break;
+    case FINDING_STRAY:
+        std::snprintf(text, size, "\"%s\": not a hex digit, a blank or a line end; the reader skips it",
+                      place);
+        break;
+    case FINDING_AFTER_ETX:
+        std::snprintf(text, size, "%llu byte%s after the ETX, which the reader decodes as data", n,
+                      plural(n));
+        break;
+    default: std::snprintf(text, size, "the text has no ETX: it may have been cut short"); break;
+    }
+    if (item->times > 1) {
+        text_place last = place_of_offset(&f->positions, item->last);
+        std::size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, "; %llu times, the last at %llu:%llu",
+                      static_cast<unsigned long long>(item->times),
+                      static_cast<unsigned long long>(last.line),
+                      static_cast<unsigned long long>(last.column));
+    }
+}
+
+void free_findings(text_findings* findings)
+{
+    std::free(findings->items);
+    findings->items = nullptr;
+    free_positions(&findings->positions);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What tableinfo finds in an image's text where it is not what tailswap
+// writes in a way that changes the bytes read: gathered from the reader's
+// reports as it reads, with the positions of the bytes and the lines.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "../tailswap/hex_reader.h"
+#include "text_positions.h"
+
+enum finding_kind {
+    FINDING_HEADER,
+    FINDING_LONG_HEADER,
+    FINDING_LOWER_CASE,
+    FINDING_LONE_DIGIT,
+    FINDING_STRAY,
+    FINDING_AFTER_ETX,
+    FINDING_NO_ETX,
+};
+
+// The characters of a finding's place, as many as are shown.
+constexpr std::size_t PLACE_SHOWN = 24;
+
+struct finding {
+    int kind;
+    int variant;          // which text of its kind
+    std::uint64_t offset; // its first character
+    std::uint64_t end;    // past its place's last character
+    std::uint64_t last;   // the first character of its last occurrence
+    std::uint64_t times;  // occurrences, a long run of the same finding told once
+    std::uint64_t number; // the hex digits skipped, the bytes after the ETX
+    unsigned char place[PLACE_SHOWN];
+    std::size_t place_length; // may exceed PLACE_SHOWN
+};
+
+// At most this many findings are kept; the rest are counted.
+constexpr std::size_t FINDINGS_KEPT = 1000;
+
+struct text_findings {
+    finding* items;
+    std::size_t count;
+    std::size_t capacity;
+    std::uint64_t not_kept;
+    text_positions positions;
+    int headers_seen;
+    int first_header_ended;    // the first skip ended at a line feed or the end of the text
+    int first_header_at_limit; // the first skip ended at its limit, inside line 1
+    int etx_seen;
+    std::size_t after_etx; // index of the after-etx finding, or FINDINGS_KEPT
+    int out_of_memory;
+};
+
+// The observer to hand to read_hex_image_observed; `findings` starts zeroed.
+hex_text_observer findings_observer(text_findings* findings);
+
+// The kind's name as the listing shows it: "header", "lone-digit", ...
+const char* finding_kind_name(int kind);
+
+// The finding's text, without its position and kind, into `text`.
+void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size);
+
+// `length` bytes as text, with a quote, a backslash and every byte that is
+// not printable ASCII escaped (\", \\, \xHH); `text` needs room for 4
+// characters a byte and the NUL.
+void escape_text(const unsigned char* bytes, std::size_t length, char* text);
+
+void free_findings(text_findings* findings);

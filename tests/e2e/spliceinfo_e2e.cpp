@@ -1,0 +1,762 @@
+// spliceinfo run as a user runs it: a table of joins, each problem and note
+// of the report with its exact listing and exit status, CR LF and long
+// lines, several files and standard input, the failures; the JSON document
+// parsed; and files that GNU objcopy and the srecord tools wrote.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "e2e_case.h"
+#include "e2e_main.h"
+#include "kit/block_edges.h"
+#include "kit/files.h"
+#include "kit/json_value.h"
+#include "kit/table_tests.h"
+#include "kit/text.h"
+#include "kit/utf8_check.h"
+
+namespace {
+
+// The listing of one input, row by row as the page documents it.
+struct shown_input {
+    std::string name;
+    std::string lines;
+    std::string header = "none";
+    std::string first_line = "kept (first input)";
+    std::string records = "none";
+    std::vector<std::string> ranges = {};
+    std::string stop = "none: copied to its end";
+    std::string after = "nothing left out";
+    int position = 0; // its place among the names; 0 for its place in the list
+};
+
+std::string rows(const std::vector<std::string>& ranges)
+{
+    std::string text = "  ranges       ";
+    if (ranges.empty())
+        return text + "none\n";
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        text += (i > 0 ? std::string(15, ' ') : "") + ranges[i] + "\n";
+    return text;
+}
+
+std::string listing(const std::vector<shown_input>& inputs, const std::vector<std::string>& join_ranges,
+                    const std::string& bytes, const std::string& records,
+                    const std::vector<std::string>& problems, const std::vector<std::string>& notes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const shown_input& in = inputs[i];
+        text += "input " + std::to_string(in.position != 0 ? in.position : static_cast<int>(i) + 1) + ": " +
+                in.name + "\n  lines        " + in.lines + "\n  header       " + in.header +
+                "\n  first line   " + in.first_line + "\n  records      " + in.records + "\n" +
+                rows(in.ranges) + "  stop         " + in.stop + "\n  after stop   " + in.after + "\n";
+    }
+    text += "join\n" + rows(join_ranges) + "  bytes        " + bytes + "\n  data records " + records +
+            "\n  start        00000000, splicer's closing S7 record\n";
+    for (const auto* list : {&problems, &notes}) {
+        const char* heading = list == &problems ? "problems" : "notes";
+        text += std::string(heading) + ": " + (list->empty() ? "none" : std::to_string(list->size())) + "\n";
+        for (const std::string& line : *list)
+            text += line + "\n";
+    }
+    return text;
+}
+
+// One record: type, address, data in hex; the byte count and checksum
+// computed, or the byte count changed by `count_off`.
+std::string rec(int type, unsigned address, const std::string& data, int count_off = 0)
+{
+    const int address_bytes = type == 0 || type == 1 || type == 5 || type == 9 ? 2
+                              : type == 3 || type == 7                         ? 4
+                                                                               : 3;
+    std::string bytes;
+    for (int i = address_bytes - 1; i >= 0; --i)
+        bytes += static_cast<char>(address >> (8 * i));
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(data.substr(i, 2), nullptr, 16));
+    const unsigned count = static_cast<unsigned>(bytes.size()) + 1;
+    unsigned sum = count;
+    for (char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    char text[16];
+    std::snprintf(text, sizeof text, "S%d%02X", type, (count + static_cast<unsigned>(count_off)) & 0xFF);
+    std::string line = text;
+    for (char c : bytes) {
+        std::snprintf(text, sizeof text, "%02X", static_cast<unsigned char>(c));
+        line += text;
+    }
+    std::snprintf(text, sizeof text, "%02X\n", ~sum & 0xFF);
+    return line + text;
+}
+
+// examples/bootloader.srec and examples/application.srec, as objcopy wrote
+// them (CR LF line ends).
+const std::string BOOT = "S0120000626F6F746C6F616465722E73726563E7\r\n"
+                         "S31508000000424F4F544C4F414445522076312E3000D2\r\n"
+                         "S315080000100020002009010008FEE7FEE7FEE7FEE7EC\r\n"
+                         "S70508000000F2\r\n";
+const std::string APP = "S01300006170706C69636174696F6E2E737265637D\r\n"
+                        "S315080040004150504C49434154494F4E2076322E3345\r\n"
+                        "S315080040100000200020614000080130FDE7704700DD\r\n"
+                        "S31508004020BF00BF00BF2048656C6C6F2066726F6D5D\r\n"
+                        "S3150800403020746865206170706C69636174696F6E5D\r\n"
+                        "S308080040402E0A0037\r\n"
+                        "S70508004000B2\r\n";
+const shown_input BOOT_SHOWN = {.name = "boot.srec",
+                                .lines = "4",
+                                .header = "\"bootloader.srec\"",
+                                .records = "1 S0, 2 S3",
+                                .ranges = {"08000000-0800001F         32 bytes"},
+                                .stop = "line 4, S7 start address 08000000"};
+const shown_input APP_SHOWN = {.name = "app.srec",
+                               .lines = "7",
+                               .header = "\"application.srec\"",
+                               .first_line = "dropped: S0 header",
+                               .records = "5 S3",
+                               .ranges = {"08004000-08004042         67 bytes"},
+                               .stop = "line 7, S7 start address 08004000"};
+const std::string BOOT_START =
+    "boot.srec:4: start-address: start address 08000000 becomes 00000000 in the join";
+const std::string APP_START =
+    "app.srec:7: start-address: start address 08004000 becomes 00000000 in the join";
+const std::string CLEAN_JOIN = listing(
+    {BOOT_SHOWN, APP_SHOWN}, {"08000000-0800001F         32 bytes", "08004000-08004042         67 bytes"},
+    "99", "7", {}, {BOOT_START, APP_START});
+
+// Small records: a header "HDR"; S1 data of 4 bytes at 1000, 1004, 1008;
+// S3 data of 4 bytes at 2000 and 2004; terminations.
+const std::string HDR = rec(0, 0, "484452");
+const std::string D1000 = rec(1, 0x1000, "01020304");
+const std::string D1004 = rec(1, 0x1004, "05060708");
+const std::string D1008 = rec(1, 0x1008, "090A0B0C");
+const std::string E2000 = rec(3, 0x2000, "A1A2A3A4");
+const std::string E2004 = rec(3, 0x2004, "B1B2B3B4");
+const std::string S9 = rec(9, 0x1000, "");
+const std::string S7 = rec(7, 0, "");
+const std::string S7_START = rec(7, 0x2000, "");
+
+const std::string R2000_8 = "00002000-00002007          8 bytes";
+const std::string R2000_4 = "00002000-00002003          4 bytes";
+
+// One input of small records, as the listing shows it.
+shown_input small(const std::string& name, const std::string& lines, const std::string& records,
+                  const std::vector<std::string>& ranges, const std::string& stop_line)
+{
+    return {.name = name,
+            .lines = lines,
+            .header = "\"HDR\"",
+            .records = records,
+            .ranges = ranges,
+            .stop = stop_line.empty() ? "none: copied to its end"
+                                      : "line " + stop_line + ", S7 start address 00000000"};
+}
+
+shown_input later(shown_input in, const std::string& first_line = "dropped: S0 header")
+{
+    in.first_line = first_line;
+    return in;
+}
+
+shown_input at(shown_input in, int position)
+{
+    in.position = position;
+    return in;
+}
+
+// Lines that are not records, each between two good ones, so that none
+// continues another's run.
+const std::string NOT_RECORDS = HDR + ":10000000AA\n" + E2000 + "S4030000FC\n" + E2004 +
+                                "S309000020GG01020304FF\n" + rec(3, 0x2008, "C0") + "S30900002\n" +
+                                rec(3, 0x2009, "C1") + "S103\n" + rec(3, 0x200A, "C2") +
+                                rec(3, 0x200B, "C3", 1) + S7;
+
+// What a compiler's ELF output looks like line by line: binary, with
+// blank lines between.
+constexpr char ELF_START[] = "\x7F"
+                             "ELF\x02\x01\x01\x00junk\n\n\x00\x01\x02\n\nmore junk\n\n\n";
+const std::string ELF = std::string(ELF_START, sizeof ELF_START - 1) + std::string(50, 'x') + "\n";
+
+// A checksum one off on two records that follow each other, and on one more.
+std::string with_checksum(std::string line, const char* checksum)
+{
+    return line.replace(line.size() - 3, 2, checksum);
+}
+const std::string CHECKSUMS = HDR + with_checksum(E2000, "4D") + with_checksum(E2004, "00") +
+                              rec(3, 0x2008, "C0") + rec(3, 0x2009, "C1") +
+                              with_checksum(rec(3, 0x200A, "C2"), "22") + S7;
+
+// More lines of one problem than are shown one by one: 60 records with a
+// wrong checksum, each after a good one.
+std::string many_checksums()
+{
+    std::string text = HDR;
+    for (unsigned i = 0; i < 60; ++i)
+        text += rec(3, 0x4000 + 2 * i, "00") + with_checksum(rec(3, 0x4001 + 2 * i, "00"), "00");
+    return text + S7;
+}
+std::string many_checksums_listing()
+{
+    std::vector<std::string> problems;
+    for (unsigned i = 0; i < 50; ++i) {
+        char computed[8];
+        std::snprintf(computed, sizeof computed, "%02X", ~(6 + 0x40 + 1 + 2 * i) & 0xFF);
+        problems.push_back("m.srec:" + std::to_string(3 + 2 * i) + ": checksum: checksum 00, computed " +
+                           computed);
+    }
+    problems.push_back("m.srec:103-121: checksum: 10 more lines like this, not shown one by one");
+    return listing({small("m.srec", "122", "1 S0, 120 S3", {"00004000-00004077        120 bytes"}, "122")},
+                   {"00004000-00004077        120 bytes"}, "120", "120", problems, {});
+}
+
+// A line of IO_BLOCK_SIZE - 10 characters and its LF, so that the record
+// after it crosses the edge of the first read block.
+const std::string FILLER = std::string(ASSUMED_BLOCK - HDR.size() - 11, '*') + "\n";
+// A line far longer than any record, beginning like one.
+const std::string HUGE_LINE = "S3FF" + std::string(300000, '0') + "\n";
+
+void make_dir(const std::string& dir)
+{
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
+}
+
+const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
+
+// The clean join as one JSON document.
+const std::string CLEAN_JSON = R"({
+  "inputs": [
+    {
+      "name": "boot.srec",
+      "lines": 4,
+      "header": "bootloader.srec",
+      "first_line": "kept",
+      "ranges": [
+        {"first": 134217728, "last": 134217759, "bytes": 32}
+      ],
+      "records": {"S0": 1, "S1": 0, "S2": 0, "S3": 2, "S4": 0, "S5": 0, "S6": 0, "S7": 0, "S8": 0, "S9": 0},
+      "stop": {"line": 4, "start_address": 134217728},
+      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0}
+    },
+    {
+      "name": "app.srec",
+      "lines": 7,
+      "header": "application.srec",
+      "first_line": "header",
+      "ranges": [
+        {"first": 134234112, "last": 134234178, "bytes": 67}
+      ],
+      "records": {"S0": 0, "S1": 0, "S2": 0, "S3": 5, "S4": 0, "S5": 0, "S6": 0, "S7": 0, "S8": 0, "S9": 0},
+      "stop": {"line": 7, "start_address": 134234112},
+      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0}
+    }
+  ],
+  "join": {
+    "ranges": [
+      {"first": 134217728, "last": 134217759, "bytes": 32},
+      {"first": 134234112, "last": 134234178, "bytes": 67}
+    ],
+    "bytes": 99,
+    "data_records": 7,
+    "start_address": 0
+  },
+  "problems": [],
+  "notes": [
+    {"file": "boot.srec", "line": 4, "last_line": 4, "kind": "start-address", "text": "start address 08000000 becomes 00000000 in the join"},
+    {"file": "app.srec", "line": 7, "last_line": 7, "kind": "start-address", "text": "start address 08004000 becomes 00000000 in the join"}
+  ]
+}
+)";
+
+const std::vector<e2e_case>& cases()
+{
+    static const std::vector<e2e_case> table = {
+        // Joins that are sound.
+        {.name = "examples_join_cleanly",
+         .args = {"boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0,
+         .out = CLEAN_JOIN},
+        {.name = "one_finished_file",
+         .args = {"boot.srec"},
+         .given = {{"boot.srec", BOOT}},
+         .status = 0,
+         .out = listing({BOOT_SHOWN}, {"08000000-0800001F         32 bytes"}, "32", "2", {}, {BOOT_START})},
+        {.name = "lf_line_ends_same_picture",
+         .args = {"boot.srec", "app.srec"},
+         .given = {{"boot.srec", replace_all(BOOT, "\r\n", "\n")},
+                   {"app.srec", replace_all(APP, "\r\n", "\n")}},
+         .status = 0,
+         .out = CLEAN_JOIN},
+        {.name = "count_record_that_is_right",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + E2004 + rec(5, 2, "") + S7}},
+         .status = 0,
+         .out = listing({small("a.srec", "5", "1 S0, 2 S3, 1 S5", {R2000_8}, "5")}, {R2000_8}, "8", "2", {},
+                        {})},
+        // Each problem.
+        {.name = "s1_bootloader_ends_in_s9",
+         .args = {"boot.s19", "app.srec"},
+         .given = {{"boot.s19", HDR + D1000 + D1004 + S9}, {"app.srec", HDR + E2000 + E2004 + S7}},
+         .status = 1,
+         .out = listing(
+             {small("boot.s19", "4", "1 S0, 2 S1, 1 S9", {"00001000-00001007          8 bytes"}, ""),
+              later(small("app.srec", "4", "2 S3", {R2000_8}, "4"))},
+             {"00001000-00001007          8 bytes", R2000_8}, "16", "4",
+             {"boot.s19:4: termination-inside: S9 (start 1000) in the join: a loader stops here, "
+              "before 2 data records (8 bytes)"},
+             {"boot.s19:2: narrow-data: S1/S2 data (2/0 records) ends with splicer's S7, meant for S3",
+              "boot.s19:4: no-stop: no S7 line: copied to its end"})},
+        {.name = "overlap_across_files",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + E2004 + S7}, {"b.srec", HDR + rec(3, 0x2002, "C1C2C3C4") + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "4", "1 S0, 2 S3", {R2000_8}, "4"),
+                         later(small("b.srec", "3", "1 S3", {"00002002-00002005          4 bytes"}, "3"))},
+                        {R2000_8}, "8", "3",
+                        {"b.srec:2: overlap: 00002002-00002005 (4 bytes) also written by a.srec:2-3"}, {})},
+        {.name = "overlap_run_is_one_line",
+         .args = {"a.s19", "b.s19"},
+         .given = {{"a.s19", HDR + D1000 + D1004 + D1008 + S7}, {"b.s19", HDR + D1000 + D1004 + D1008 + S7}},
+         .status = 1,
+         .out = listing(
+             {small("a.s19", "5", "1 S0, 3 S1", {"00001000-0000100B         12 bytes"}, "5"),
+              later(small("b.s19", "5", "3 S1", {"00001000-0000100B         12 bytes"}, "5"))},
+             {"00001000-0000100B         12 bytes"}, "12", "6",
+             {"b.s19:2-4: overlap: 00001000-0000100B (12 bytes) also written by a.s19:2-4"},
+             {"a.s19:2: narrow-data: S1/S2 data (3/0 records) ends with splicer's S7, meant for S3",
+              "b.s19:2: narrow-data: S1/S2 data (3/0 records) ends with splicer's S7, meant for S3"})},
+        {.name = "overlap_inside_one_file",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + E2004 + E2000 + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "5", "1 S0, 3 S3", {R2000_8}, "5")}, {R2000_8}, "8", "3",
+                        {"a.srec:4: overlap: 00002000-00002003 (4 bytes) also written by a.srec:2"}, {})},
+        {.name = "not_a_record",
+         .args = {"bad.srec"},
+         .given = {{"bad.srec", NOT_RECORDS}},
+         .status = 1,
+         .out = listing({small("bad.srec", "13", "1 S0, 5 S3", {"00002000-0000200A         11 bytes"}, "13")},
+                        {"00002000-0000200A         11 bytes"}, "11", "5",
+                        {"bad.srec:2: not-a-record: does not begin with S and a type digit",
+                         "bad.srec:4: not-a-record: S4 is not a record type",
+                         "bad.srec:6: not-a-record: character 11 is not a hex digit",
+                         "bad.srec:8: not-a-record: an odd number of hex digits",
+                         "bad.srec:10: not-a-record: too short for S1: 0 bytes after the byte count",
+                         "bad.srec:12: not-a-record: byte count 07 (7) but 6 bytes follow"},
+                        {})},
+        {.name = "elf_by_mistake_gives_few_lines",
+         .args = {"boot.srec", "prog.elf"},
+         .given = {{"boot.srec", HDR + E2000 + S7}, {"prog.elf", ELF}},
+         .status = 1,
+         .out =
+             listing(
+                 {small("boot.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                  {.name = "prog.elf",
+                   .lines = "8",
+                   .first_line = "dropped: neither an S0 header nor a data record"}},
+                 {R2000_4}, "4", "1",
+                 {"prog.elf:3-8: not-a-record: does not begin with S and a type digit (first of 3 lines)"},
+                 {"prog.elf:1: first-line-other: first line, dropped unread, is no S0 header or data record",
+                  "prog.elf:2: blank-line: blank line, copied into the join",
+                  "prog.elf:8: no-stop: no S7 line: copied to its end"})},
+        {.name = "checksum",
+         .args = {"c.srec"},
+         .given = {{"c.srec", CHECKSUMS}},
+         .status = 1,
+         .out = listing({small("c.srec", "7", "1 S0, 5 S3", {"00002000-0000200A         11 bytes"}, "7")},
+                        {"00002000-0000200A         11 bytes"}, "11", "5",
+                        {"c.srec:2-3: checksum: checksum 4D, computed 4C (first of 2 lines)",
+                         "c.srec:6: checksum: checksum 22, computed 0D"},
+                        {})},
+        {.name = "a_long_run_of_one_problem_is_summed_up",
+         .args = {"m.srec"},
+         .given = {{"m.srec", many_checksums()}},
+         .status = 1,
+         .out = many_checksums_listing()},
+        {.name = "count_record_copied",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + rec(5, 1, "") + S7},
+                   {"b.srec", HDR + E2004 + rec(5, 2, "") + S7}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "4", "1 S0, 1 S3, 1 S5", {R2000_4}, "4"),
+                      later(small("b.srec", "4", "1 S3, 1 S5", {"00002004-00002007          4 bytes"}, "4"))},
+                     {R2000_8}, "8", "2",
+                     {"a.srec:3: count-record: S5 in the join counts 1 data record, the join has 2"}, {})},
+        {.name = "first_line_data",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}, {"b.srec", E2004 + rec(3, 0x2008, "C0") + S7}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                      {.name = "b.srec",
+                       .lines = "3",
+                       .first_line = "dropped: S3 data record at 00002004, 4 bytes",
+                       .records = "1 S3",
+                       .ranges = {"00002008-00002008          1 byte"},
+                       .stop = "line 3, S7 start address 00000000"}},
+                     {R2000_4, "00002008-00002008          1 byte"}, "5", "2",
+                     {"b.srec:1: first-line-data: dropped by splicer: S3 data record at 00002004, 4 bytes; "
+                      "no S0 header"},
+                     {})},
+        {.name = "data_after_stop",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7_START + E2004 + "junk\n" + rec(3, 0x2008, "C0") + S7}},
+         .status = 1,
+         .out = listing(
+             {{.name = "a.srec",
+               .lines = "7",
+               .header = "\"HDR\"",
+               .records = "1 S0, 1 S3",
+               .ranges = {R2000_4},
+               .stop = "line 3, S7 start address 00002000",
+               .after = "4 lines left out, 2 data records, 5 bytes"}},
+             {R2000_4},
+             "4", "1",
+             {"a.srec:4: data-after-stop: 2 data records (5 bytes) after the S7 on line 3 are left out"},
+             {"a.srec:3: start-address: start address 00002000 becomes 00000000 in the join"})},
+        {.name = "address_wrap",
+         .args = {"a.s19"},
+         .given = {{"a.s19", HDR + rec(1, 0xFFFE, "01020304") + rec(2, 0xFFFFFF, "0102") +
+                                 rec(1, 0xFFFC, "01020304") + rec(3, 0xFFFFFFFE, "010203") +
+                                 rec(3, 0xFFFFFFFC, "01020304") + S9}},
+         .status = 1,
+         .out = listing(
+             {small("a.s19", "7", "1 S0, 2 S1, 1 S2, 2 S3, 1 S9",
+                    {"0000FFFC-0000FFFF          4 bytes", "FFFFFFFC-FFFFFFFF          4 bytes"}, "")},
+             {"0000FFFC-0000FFFF          4 bytes", "FFFFFFFC-FFFFFFFF          4 bytes"}, "8", "5",
+             {"a.s19:2-3: address-wrap: S1 at FFFE with 4 bytes runs past FFFF; not counted (first of 2 "
+              "lines)",
+              "a.s19:5: address-wrap: S3 at FFFFFFFE with 3 bytes runs past FFFFFFFF; not counted",
+              "a.s19:7: termination-inside: S9 (start 1000) in the join: a loader stops here"},
+             {"a.s19:2: narrow-data: S1/S2 data (2/1 records) ends with splicer's S7, meant for S3",
+              "a.s19:7: no-stop: no S7 line: copied to its end"})},
+        // The notes, none of them a problem.
+        {.name = "notes",
+         .args = {"a.srec", "empty.srec", "b.srec", "c.srec", "one.srec"},
+         .given = {{"a.srec", HDR + E2000 + "\n  \n" + HDR + E2004 + S7},
+                   {"empty.srec", ""},
+                   {"b.srec", "\n" + rec(3, 0x3000, "01") + S7},
+                   {"c.srec", S7 + rec(3, 0x3001, "02") + S7},
+                   {"one.srec", HDR}},
+         .status = 0,
+         .out = listing(
+             {small("a.srec", "7", "2 S0, 2 S3", {R2000_8}, "7"),
+              {.name = "empty.srec", .lines = "0", .first_line = "none: empty input"},
+              {.name = "b.srec",
+               .lines = "3",
+               .first_line = "dropped: blank line",
+               .records = "1 S3",
+               .ranges = {"00003000-00003000          1 byte"},
+               .stop = "line 3, S7 start address 00000000"},
+              {.name = "c.srec",
+               .lines = "3",
+               .first_line = "dropped: neither an S0 header nor a data record",
+               .records = "1 S3",
+               .ranges = {"00003001-00003001          1 byte"},
+               .stop = "line 3, S7 start address 00000000"},
+              later(small("one.srec", "1", "none", {}, ""))},
+             {R2000_8, "00003000-00003001          2 bytes"}, "10", "4", {},
+             {"a.srec:3-4: blank-line: blank line, copied into the join (first of 2 lines)",
+              "a.srec:5: header-inside: S0 header copied into the middle of the join",
+              "empty.srec:0: empty-input: empty input, nothing copied",
+              "b.srec:1: first-line-other: first line is blank, dropped: no S0 header",
+              "c.srec:1: first-line-other: first line is an S7 line, dropped unread: copying goes on"})},
+        // Lines as splicer reads them.
+        {.name = "record_across_the_block_edge_and_a_huge_line",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + FILLER + E2000 + HUGE_LINE + E2004 + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "6", "1 S0, 2 S3", {R2000_8}, "6")}, {R2000_8}, "8", "2",
+                        {"a.srec:2: not-a-record: does not begin with S and a type digit",
+                         "a.srec:4: not-a-record: byte count FF (255) but 150000 bytes follow"},
+                        {})},
+        // A last line without a line end: splicer adds an LF after it, so
+        // its CR is part of the line end, unless the lines before ended in
+        // CR LF, when splicer adds CR LF (on Windows the text stream
+        // writes that for every LF).
+        {.name = "last_line_cr_without_lf",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + replace_all(E2004, "\n", "\r")},
+                   {"b.srec",
+                    replace_all(HDR, "\n", "\r\n") + replace_all(rec(3, 0x3000, "01"), "\n", "\r")}},
+         .status = 1,
+         .out = listing(
+             {small("a.srec", "3", "1 S0, 2 S3", {R2000_8}, ""), later(small("b.srec", "2", "none", {}, ""))},
+             {R2000_8}, "8", "2", {"b.srec:2: not-a-record: character 17 is not a hex digit"},
+             {"a.srec:3: no-stop: no S7 line: copied to its end",
+              "b.srec:2: no-stop: no S7 line: copied to its end"}),
+         .out_win = with_crlf(listing(
+             {small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, ""), later(small("b.srec", "2", "none", {}, ""))},
+             {R2000_4}, "4", "1",
+             {"a.srec:3: not-a-record: character 23 is not a hex digit",
+              "b.srec:2: not-a-record: character 17 is not a hex digit"},
+             {"a.srec:3: no-stop: no S7 line: copied to its end",
+              "b.srec:2: no-stop: no S7 line: copied to its end"}))},
+        // On Windows a Ctrl-Z ends the input, for splicer as for spliceinfo.
+        {.name = "ctrl_z",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + "\x1A" + E2004 + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "4", "1 S0, 1 S3", {R2000_4}, "4")}, {R2000_4}, "4", "1",
+                        {"a.srec:3: not-a-record: does not begin with S and a type digit"}, {}),
+         .status_win = 0,
+         .out_win = with_crlf(listing({small("a.srec", "2", "1 S0, 1 S3", {R2000_4}, "")}, {R2000_4}, "4",
+                                      "1", {}, {"a.srec:2: no-stop: no S7 line: copied to its end"}))},
+        {.name = "json_document",
+         .args = {"--json", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0,
+         .out = CLEAN_JSON},
+        // Standard input, and the command line.
+        {.name = "standard_input_without_a_name",
+         .args = {},
+         .input = HDR + E2000 + E2004 + S7,
+         .status = 0,
+         .out = listing({small("standard input", "4", "1 S0, 2 S3", {R2000_8}, "4")}, {R2000_8}, "8", "2", {},
+                        {})},
+        {.name = "standard_input_named_by_a_hyphen",
+         .args = {"a.srec", "-"},
+         .input = HDR + E2004 + S7,
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 0,
+         .out = listing(
+             {small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+              later(small("standard input", "3", "1 S3", {"00002004-00002007          4 bytes"}, "3"))},
+             {R2000_8}, "8", "2", {}, {}),
+         .stdin_pipe = true},
+        {.name = "double_hyphen_ends_the_options",
+         .args = {"--", "--json"},
+         .given = {{"--json", HDR + E2000 + S7}},
+         .status = 0,
+         .out = listing({small("--json", "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {})},
+        {.name = "unknown_option",
+         .args = {"-x", "a.srec"},
+         .status = 2,
+         .err = "%P: unknown option '-x'\n" + USAGE},
+        {.name = "help",
+         .args = {"--help"},
+         .status = 0,
+         .out = USAGE + "Shows what splicer's join of the S-record inputs holds, keeps and drops,\n"
+                        "and what is wrong with it, without writing anything. Give the inputs as\n"
+                        "they would be given to splicer, without the output name.\n"
+                        "  --json     one JSON document instead of the listing\n"
+                        "  --help     this text\n"
+                        "  --version  the version\n"
+                        "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
+                        "not be done.\n"},
+        // Failures: named with the system's reason, later inputs still read.
+        {.name = "missing_input_among_others",
+         .args = {"missing.srec", "a.srec", "adir", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}, {"b.srec", HDR + E2004 + S7}},
+         .status = 2,
+         .out = listing(
+             {at(later(small("a.srec", "3", "1 S3", {R2000_4}, "3")), 2),
+              at(later(small("b.srec", "3", "1 S3", {"00002004-00002007          4 bytes"}, "3")), 4)},
+             {R2000_8}, "8", "2", {}, {}),
+         .err = "%P: missing.srec: No such file or directory\n%P: adir: Is a directory\n",
+         .setup = make_dir,
+         .err_win = "%P: missing.srec: No such file or directory\r\n%P: adir: Permission denied\r\n"},
+        {.name = "read_error",
+         .args = {"/proc/self/mem"},
+         .status = 2,
+         .out = listing({{.name = "/proc/self/mem",
+                          .lines = "0, then the read failed",
+                          .first_line = "none: the read failed"}},
+                        {}, "0", "0", {}, {}),
+         .err = "%P: /proc/self/mem: Input/output error\n",
+         .err_win = "%P: /proc/self/mem: Invalid argument\r\n"},
+        {.name = "standard_output_cannot_be_written",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full",
+         .err_win = "%P: standard output: Input/output error\r\n"},
+    };
+    return table;
+}
+
+class spliceinfo_e2e : public ::testing::TestWithParam<e2e_case> {};
+
+TEST_P(spliceinfo_e2e, run)
+{
+    run_case(program_under_test(), GetParam(), "spliceinfo");
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_e2e, cases());
+
+// --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
+// UTF-8 and control characters, a wrong file, a problem of each kind, a
+// file name that is not UTF-8, nothing at all.
+struct json_row {
+    std::string name;
+    std::vector<e2e_file> given;
+    int status;
+    int status_win = -1; // the Windows build's, when another
+};
+
+const std::vector<json_row>& json_rows()
+{
+    static const std::vector<json_row> rows = {
+        {"header_not_utf8", {{"a.srec", rec(0, 0, "E9FF220A5C7F01C3") + E2000 + S7}}, 0},
+        {"elf", {{"a.srec", HDR + E2000 + S7}, {"prog.elf", ELF}}, 1},
+        {"problems_and_notes",
+         {{"a.s19", HDR + D1000 + D1004 + S9 + "\n" + rec(5, 9, "")}, {"b.srec", NOT_RECORDS}},
+         1},
+        // Wine gives a Windows program its file names in the ANSI code page:
+        // a UTF-8 name arrives as bytes that are not UTF-8, and a name that
+        // is not UTF-8 names no file there.
+        {"name_not_utf8", {{"caf\xE9.srec", HDR + E2000 + S7}}, 0, 2},
+        {"name_utf8", {{"caf\xC3\xA9.srec", HDR + E2000 + S7}}, 0},
+        {"empty", {{"empty.srec", ""}}, 0},
+    };
+    return rows;
+}
+
+class spliceinfo_json : public ::testing::TestWithParam<json_row> {};
+
+TEST_P(spliceinfo_json, is_valid)
+{
+    const json_row& row = GetParam();
+    const e2e_target& target = program_under_test();
+    std::string dir = make_temp_dir();
+    std::vector<std::string> args = {"--json"};
+    for (const e2e_file& f : row.given) {
+        write_file(dir + "/" + f.name, f.content);
+        args.push_back(f.name);
+    }
+    run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    run_result r = run_program(target, dir, args, "", options);
+    EXPECT_EQ(r.exit_status, target.windows && row.status_win >= 0 ? row.status_win : row.status) << r.err;
+    json_value document;
+    std::string error;
+    EXPECT_TRUE(parse_json(r.out, &document, &error)) << error << "\n" << show_bytes(r.out);
+    EXPECT_EQ(utf8_fault(r.out), std::string::npos) << show_bytes(r.out);
+    remove_tree(dir);
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_json, json_rows());
+
+// Files that other tools wrote, as a user gets them: GNU objcopy without
+// --srec-forceS3 (S1 records, S9), srec_cat by default (S5 count records),
+// an application linked over the bootloader's last 4 KiB; and files made
+// as splicer wants them. Each row makes its files with the tools' command
+// lines and gives the report's problems and notes, exactly.
+struct tool_row {
+    std::string name;
+    std::vector<std::string> tools;
+    std::vector<std::string> commands;
+    std::vector<std::string> args;
+    int status;
+    std::string report; // from "problems:" to the end
+};
+
+const std::vector<tool_row>& tool_rows()
+{
+    static const std::vector<tool_row> rows = {
+        {"objcopy_s1_files_end_in_s9",
+         {"objcopy"},
+         {"objcopy -I binary -O srec boot.bin boot.srec",
+          "objcopy -I binary -O srec --change-addresses 0x2000 app.bin app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 2\n"
+         "boot.srec:258: termination-inside: S9 (start 0000) in the join: a loader stops here, before 512 "
+         "data "
+         "records (8192 bytes)\n"
+         "app.srec:514: termination-inside: S9 (start 2000) in the join: a loader stops here\n"
+         "notes: 4\n"
+         "boot.srec:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
+         "boot.srec:258: no-stop: no S7 line: copied to its end\n"
+         "app.srec:2: narrow-data: S1/S2 data (512/0 records) ends with splicer's S7, meant for S3\n"
+         "app.srec:514: no-stop: no S7 line: copied to its end\n"},
+        {"srec_cat_writes_count_records",
+         {"srec_cat"},
+         {"srec_cat boot.bin -binary -offset 0x1000 -o boot.srec",
+          "srec_cat app.bin -binary -offset 0x4000 -o app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 2\n"
+         "boot.srec:130: count-record: S5 in the join counts 128 data records, the join has 384\n"
+         "app.srec:258: count-record: S5 in the join counts 256 data records, the join has 384\n"
+         "notes: 4\n"
+         "boot.srec:2: narrow-data: S1/S2 data (128/0 records) ends with splicer's S7, meant for S3\n"
+         "boot.srec:130: no-stop: no S7 line: copied to its end\n"
+         "app.srec:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
+         "app.srec:258: no-stop: no S7 line: copied to its end\n"},
+        {"application_over_the_bootloader",
+         {"objcopy"},
+         {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 big.bin boot.srec",
+          "objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08003000 app.bin app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 1\n"
+         "app.srec:2-257: overlap: 08003000-08003FFF (4096 bytes) also written by boot.srec:770-1025\n"
+         "notes: 2\n"
+         "boot.srec:1026: start-address: start address 08000000 becomes 00000000 in the join\n"
+         "app.srec:514: start-address: start address 08003000 becomes 00000000 in the join\n"},
+        {"s3_files_that_end_in_s7",
+         {"objcopy", "srec_cat"},
+         {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin boot.srec",
+          "srec_cat app.bin -binary -offset 0x08004000 -o app.srec -address-length=4 -disable=data-count "
+          "-execution-start-address=0"},
+         {"boot.srec", "app.srec"},
+         0,
+         "problems: none\n"
+         "notes: 1\n"
+         "boot.srec:258: start-address: start address 08000000 becomes 00000000 in the join\n"},
+    };
+    return rows;
+}
+
+bool installed(const std::string& tool)
+{
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class spliceinfo_tools : public ::testing::TestWithParam<tool_row> {};
+
+TEST_P(spliceinfo_tools, report)
+{
+    const tool_row& row = GetParam();
+    for (const std::string& tool : row.tools)
+        if (!installed(tool))
+            GTEST_SKIP() << tool << " is not installed (command -v " << tool << " finds nothing)";
+    std::string dir = make_temp_dir();
+    // 4 KiB, 8 KiB and 16 KiB of bytes that are the same every run.
+    std::string bytes;
+    for (unsigned i = 0; i < 16384; ++i)
+        bytes += static_cast<char>((i * 2654435761u) >> 24);
+    write_file(dir + "/boot.bin", bytes.substr(0, 4096));
+    write_file(dir + "/app.bin", bytes.substr(4096, 8192));
+    write_file(dir + "/big.bin", bytes);
+    for (const std::string& command : row.commands)
+        ASSERT_EQ(std::system(("cd '" + dir + "' && " + command).c_str()), 0) << command;
+    const e2e_target& target = program_under_test();
+    run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    run_result r = run_program(target, dir, row.args, "", options);
+    EXPECT_EQ(r.exit_status, row.status) << r.err;
+    const std::size_t at = r.out.find("problems:");
+    const std::string report = at == std::string::npos ? r.out : r.out.substr(at);
+    EXPECT_EQ(report, target.windows ? with_crlf(row.report) : row.report);
+    remove_tree(dir);
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_tools, tool_rows());
+
+TEST(spliceinfo_version, names_the_program_and_the_project)
+{
+    run_options options{program_under_test().windows ? program_under_test().windows_name : "spliceinfo",
+                        false, ""};
+    run_result r = run_program(program_under_test(), make_temp_dir(), {"--version"}, "", options);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_TRUE(r.out.starts_with("spliceinfo (fwimage-tools) ")) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace

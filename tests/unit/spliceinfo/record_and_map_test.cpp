@@ -1,0 +1,203 @@
+// spliceinfo's record reader and its map of written addresses, on lines and
+// records given as tables.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/table_tests.h"
+#include "spliceinfo/address_map.h"
+#include "spliceinfo/record_parse.h"
+
+namespace {
+
+struct record_row {
+    std::string name;
+    std::string line;
+    record_fault fault;
+    int type;
+    std::uint32_t address;
+    std::size_t data_bytes;
+    unsigned stored;
+    unsigned computed;
+    std::size_t column;
+};
+
+const std::vector<record_row>& record_rows()
+{
+    static const std::vector<record_row> rows = {
+        {"s1", "S1071000010203046E", RECORD_OK, 1, 0x1000, 4, 0x6E, 0xDE, 0},
+        {"s2_lower_case", "S2080a0b0c0102030494", RECORD_OK, 2, 0x0A0B0C, 4, 0x94, 0xCC, 0},
+        {"s3", "S30900002000A1A2A3A44C", RECORD_OK, 3, 0x2000, 4, 0x4C, 0x4C, 0},
+        {"s0_empty", "S0030000FC", RECORD_OK, 0, 0, 0, 0xFC, 0xFC, 0},
+        {"s7", "S70500000000FA", RECORD_OK, 7, 0, 0, 0xFA, 0xFA, 0},
+        {"s9_start", "S9031000EC", RECORD_OK, 9, 0x1000, 0, 0xEC, 0xEC, 0},
+        {"no_s", "s9031000EC", RECORD_NO_TYPE, -1, 0, 0, 0, 0, 0},
+        {"no_digit", "SX031000EC", RECORD_NO_TYPE, -1, 0, 0, 0, 0, 0},
+        {"lone_s", "S", RECORD_NO_TYPE, -1, 0, 0, 0, 0, 0},
+        {"s4", "S4031000EC", RECORD_NO_SUCH_TYPE, 4, 0, 0, 0, 0, 0},
+        {"not_hex_high", "S1071000G10203046E", RECORD_NOT_HEX, 1, 0, 0, 0, 0, 9},
+        {"not_hex_low", "S10710000G0203046E", RECORD_NOT_HEX, 1, 0, 0, 0, 0, 10},
+        {"not_hex_last_of_odd", "S1071000010203046 ", RECORD_NOT_HEX, 1, 0, 0, 0, 0, 18},
+        {"odd_digits", "S1071000010203046", RECORD_ODD_DIGITS, 1, 0, 0, 0, 0, 0},
+        {"no_digits", "S1", RECORD_TOO_SHORT, 1, 0, 0, 0, 0, 0},
+        {"count_only", "S103", RECORD_TOO_SHORT, 1, 0, 0, 0, 0, 0},
+        {"address_cut", "S3030000FC", RECORD_TOO_SHORT, 3, 0, 0, 0, 0, 0},
+        {"count_too_large", "S1081000010203046E", RECORD_COUNT_MISMATCH, 1, 0, 0, 0, 0, 0},
+        {"count_too_small", "S1061000010203046E", RECORD_COUNT_MISMATCH, 1, 0, 0, 0, 0, 0},
+    };
+    return rows;
+}
+
+class record_parse_table : public ::testing::TestWithParam<record_row> {};
+
+TEST_P(record_parse_table, reads)
+{
+    const record_row& row = GetParam();
+    srecord r;
+    parse_record(row.line.data(), row.line.size(), row.line.size(), &r);
+    EXPECT_EQ(r.fault, row.fault);
+    EXPECT_EQ(r.type, row.type);
+    if (row.fault == RECORD_OK) {
+        EXPECT_EQ(r.address, row.address);
+        EXPECT_EQ(r.data_bytes, row.data_bytes);
+        EXPECT_EQ(r.stored_checksum, row.stored);
+        EXPECT_EQ(r.computed_checksum, row.computed);
+    }
+    if (row.fault == RECORD_NOT_HEX) {
+        EXPECT_EQ(r.column, row.column);
+    }
+}
+
+INSTANTIATE_TABLE_TESTS(record_parse_table, record_rows());
+
+// A line longer than the characters held is judged by those and its length.
+TEST(record_parse, a_line_longer_than_held_is_no_record)
+{
+    std::string line = "S3FF" + std::string(2000, '0');
+    srecord r;
+    parse_record(line.data(), 1024, line.size(), &r);
+    EXPECT_EQ(r.fault, RECORD_COUNT_MISMATCH);
+    EXPECT_EQ(r.following_bytes, 1000u);
+    line[100] = 'x';
+    parse_record(line.data(), 1024, line.size(), &r);
+    EXPECT_EQ(r.fault, RECORD_NOT_HEX);
+    EXPECT_EQ(r.column, 101u);
+}
+
+// Records added one after another, and what the map says after them.
+struct added {
+    std::uint64_t first;
+    std::uint64_t length;
+    int input;
+    std::uint64_t line;
+};
+
+struct map_row {
+    std::string name;
+    std::vector<added> records;
+    std::vector<address_range> ranges;
+    // Every overlap found, in order.
+    std::vector<overlap_part> overlaps;
+};
+
+const std::vector<map_row>& map_rows()
+{
+    static const std::vector<map_row> rows = {
+        {"in_order_one_range",
+         {{0x100, 16, 0, 2}, {0x110, 16, 0, 3}, {0x120, 5, 0, 4}},
+         {{0x100, 0x124}},
+         {}},
+        {"touching_inputs_merge", {{0x100, 16, 0, 2}, {0x110, 16, 1, 2}}, {{0x100, 0x11F}}, {}},
+        {"gap_two_ranges", {{0x100, 16, 0, 2}, {0x120, 16, 0, 3}}, {{0x100, 0x10F}, {0x120, 0x12F}}, {}},
+        {"backwards", {{0x120, 16, 0, 2}, {0x110, 16, 0, 3}, {0x100, 16, 0, 4}}, {{0x100, 0x12F}}, {}},
+        // The line of each earlier record is known exactly in a regular run,
+        // a shorter first record included.
+        {"overlap_lines_of_a_regular_run",
+         {{0x104, 12, 0, 2}, {0x110, 16, 0, 3}, {0x120, 16, 0, 4}, {0x130, 16, 0, 5}, {0x11C, 8, 1, 2}},
+         {{0x104, 0x13F}},
+         {{0x11C, 0x123, 0, 3, 4}}},
+        {"overlap_first_record",
+         {{0x100, 16, 0, 2}, {0x110, 16, 0, 3}, {0x100, 4, 1, 7}},
+         {{0x100, 0x11F}},
+         {{0x100, 0x103, 0, 2, 2}}},
+        // Lines that do not follow each other: the run's whole span is named.
+        {"overlap_in_an_irregular_run",
+         {{0x100, 16, 0, 2}, {0x110, 16, 0, 5}, {0x120, 16, 0, 6}, {0x118, 4, 1, 2}},
+         {{0x100, 0x12F}},
+         {{0x118, 0x11B, 0, 2, 6}}},
+        // Only the part not written before is added: the rest of the
+        // record still counts as written.
+        {"partly_new", {{0x100, 8, 0, 2}, {0x104, 8, 1, 2}}, {{0x100, 0x10B}}, {{0x104, 0x107, 0, 2, 2}}},
+        {"over_two_stretches",
+         {{0x100, 4, 0, 2}, {0x108, 4, 0, 3}, {0x100, 12, 1, 2}},
+         {{0x100, 0x10B}},
+         {{0x100, 0x103, 0, 2, 2}, {0x108, 0x10B, 0, 3, 3}}},
+        {"top_of_32_bits", {{0xFFFFFFF0, 16, 0, 2}}, {{0xFFFFFFF0, 0xFFFFFFFF}}, {}},
+    };
+    return rows;
+}
+
+class address_map_table : public ::testing::TestWithParam<map_row> {};
+
+TEST_P(address_map_table, adds)
+{
+    const map_row& row = GetParam();
+    address_ranges map;
+    init_address_ranges(&map);
+    std::vector<overlap_part> overlaps;
+    for (const added& a : row.records)
+        add_record(&map, a.first, a.length, a.input, a.line, &overlaps);
+    std::vector<address_range> ranges = merged_ranges(&map);
+    ASSERT_EQ(ranges.size(), row.ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        EXPECT_EQ(ranges[i].first, row.ranges[i].first) << i;
+        EXPECT_EQ(ranges[i].last, row.ranges[i].last) << i;
+    }
+    ASSERT_EQ(overlaps.size(), row.overlaps.size());
+    for (std::size_t i = 0; i < overlaps.size(); ++i) {
+        EXPECT_EQ(overlaps[i].first, row.overlaps[i].first) << i;
+        EXPECT_EQ(overlaps[i].last, row.overlaps[i].last) << i;
+        EXPECT_EQ(overlaps[i].earlier_input, row.overlaps[i].earlier_input) << i;
+        EXPECT_EQ(overlaps[i].earlier_first_line, row.overlaps[i].earlier_first_line) << i;
+        EXPECT_EQ(overlaps[i].earlier_last_line, row.overlaps[i].earlier_last_line) << i;
+    }
+}
+
+INSTANTIATE_TABLE_TESTS(address_map_table, map_rows());
+
+// A file written in order is one entry, however many records it has.
+TEST(address_map, records_in_order_are_one_stretch)
+{
+    address_ranges map;
+    init_address_ranges(&map);
+    std::vector<overlap_part> overlaps;
+    for (std::uint64_t i = 0; i < 100000; ++i)
+        add_record(&map, 0x08000000 + 32 * i, 32, 0, 2 + i, &overlaps);
+    EXPECT_EQ(map.stretches.size(), 1u);
+    add_record(&map, 0x08000000 + 32 * 77777 + 3, 2, 1, 9, &overlaps);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0].earlier_first_line, 2u + 77777);
+    EXPECT_EQ(overlaps[0].earlier_last_line, 2u + 77777);
+}
+
+TEST(range_set, merges_touching_ranges_in_any_order)
+{
+    range_set set;
+    init_range_set(&set);
+    add_range(&set, 0x20, 0x10);
+    add_range(&set, 0x00, 0x10);
+    add_range(&set, 0x10, 0x10);
+    add_range(&set, 0x40, 0x10);
+    add_range(&set, 0x48, 0x04);
+    std::vector<address_range> ranges = ranges_of(&set);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0].first, 0x00u);
+    EXPECT_EQ(ranges[0].last, 0x2Fu);
+    EXPECT_EQ(ranges[1].first, 0x40u);
+    EXPECT_EQ(ranges[1].last, 0x4Fu);
+}
+
+} // namespace
