@@ -23,6 +23,18 @@ void identify_file(const char* name, file_identity* id)
     CloseHandle(h);
 }
 
+// A disk file, not a character device or a pipe.
+static int holds_content(const char* name)
+{
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    int disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return disk;
+}
+
 int is_directory(const char* name)
 {
     DWORD attributes = GetFileAttributesA(name);
@@ -45,6 +57,12 @@ void identify_file(const char* name, file_identity* id)
     id->index = static_cast<unsigned long long>(st.st_ino);
 }
 
+static int holds_content(const char* name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
 int is_directory(const char* name)
 {
     struct stat st;
@@ -64,4 +82,9 @@ int same_file_names(const char* a, const char* b)
     identify_file(a, &a_id);
     identify_file(b, &b_id);
     return same_file(&a_id, &b_id);
+}
+
+int same_stored_file(const char* a, const char* b)
+{
+    return same_file_names(a, b) && holds_content(a);
 }

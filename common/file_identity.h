@@ -19,5 +19,12 @@ int same_file(const file_identity* a, const file_identity* b);
 // 1 when both names exist and are the same file, by identity, not by name.
 int same_file_names(const char* a, const char* b);
 
+// 1 when both names exist and are the same file, and that file keeps what
+// is written to it (a regular file, a block device): a run that writes one
+// name while it reads the other destroys its content. A character device
+// (a terminal, the null device) or a pipe keeps nothing, so two names may
+// share it.
+int same_stored_file(const char* a, const char* b);
+
 // 1 when the name exists and is a directory.
 int is_directory(const char* name);

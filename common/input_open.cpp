@@ -15,7 +15,7 @@ input_open_result open_input(const char* name, const char* output_name, std::FIL
         errno = EISDIR;
         return INPUT_NOT_OPENED;
     }
-    if (output_name != nullptr && same_file_names(name, output_name)) {
+    if (output_name != nullptr && same_stored_file(name, output_name)) {
         std::fclose(in);
         return INPUT_IS_OUTPUT;
     }

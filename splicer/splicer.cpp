@@ -17,6 +17,7 @@
 #include "../common/file_size_limit.h"
 #include "../common/input_open.h"
 #include "../common/output_close.h"
+#include "../common/standard_streams.h"
 
 namespace {
 
@@ -152,6 +153,13 @@ bool finish_line(std::FILE* out, output_state* state)
     return write_run(out, end, std::strlen(end), state);
 }
 
+// Refused twice: before the output is opened, and at an input's turn.
+int refuse_output_as_input(const char* output_name)
+{
+    std::printf("output file %s is also an input\n", output_name);
+    return -1;
+}
+
 int splice(int argc, char** argv, char* block)
 {
     const char* output_name = argv[argc - 1];
@@ -159,12 +167,10 @@ int splice(int argc, char** argv, char* block)
     char** input_names = argv + 1;
 
     // Opening the output empties it: refuse before that when an input is
-    // the same file under any name.
+    // the same stored file under any name.
     for (int i = 0; i < input_count; ++i) {
-        if (same_file_names(input_names[i], output_name)) {
-            std::printf("output file %s is also an input\n", output_name);
-            return -1;
-        }
+        if (same_stored_file(input_names[i], output_name))
+            return refuse_output_as_input(output_name);
     }
 
     std::FILE* out = std::fopen(output_name, "w");
@@ -180,10 +186,8 @@ int splice(int argc, char** argv, char* block)
         // The output may have been created just now; an input that names it
         // would copy the growing output into itself.
         input_open_result opened = open_input(name, output_name, &in);
-        if (opened == INPUT_IS_OUTPUT) {
-            std::printf("output file %s is also an input\n", output_name);
-            return -1;
-        }
+        if (opened == INPUT_IS_OUTPUT)
+            return refuse_output_as_input(output_name);
         if (opened != INPUT_OPENED) {
             std::printf("could not open input file %s\n", name);
             return -1;
@@ -216,6 +220,7 @@ int splice(int argc, char** argv, char* block)
 
 int main(int argc, char** argv)
 {
+    prepare_standard_streams();
     ignore_file_size_signal();
     if (argc < 3) {
         std::printf("Merge multiple S Record files into one\n");

@@ -62,7 +62,8 @@ int tableinfo_main(int argc, char** argv)
     int status = LISTER_EXIT_GOOD;
     if (command.json)
         std::fputc('[', stdout);
-    for (int k = 0; k < (inputs == 0 ? 1 : inputs); ++k) {
+    // Standard output that failed lists no more inputs.
+    for (int k = 0; k < (inputs == 0 ? 1 : inputs) && !std::ferror(stdout); ++k) {
         const char* word = inputs == 0 ? "-" : argv[command.first_input + k];
         const char* name = std::strcmp(word, "-") == 0 ? nullptr : word;
         if (command.json)

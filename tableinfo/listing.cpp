@@ -6,6 +6,7 @@
 
 #include "../common/json_text.h"
 #include "../common/lister_command_line.h"
+#include "../common/stream_print.h"
 #include "../tailswap/hex_reader.h"
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
@@ -48,6 +49,10 @@ unsigned long long ull(std::uint64_t n)
 void print_section(void* context, const walk_section* r)
 {
     listing* l = static_cast<listing*>(context);
+    // After a failed write nothing more is written: what reached the output
+    // stays a prefix of the listing, and a full device costs no formatting.
+    if (std::ferror(l->out))
+        return;
     char stored[12] = "-";
     char little[12] = "-";
     if (r->tail_length != 0) {
@@ -58,23 +63,23 @@ void print_section(void* context, const walk_section* r)
         ++l->tails;
     }
     if (l->json) {
-        std::fprintf(l->out,
-                     "%s\n    {\"number\": %lu, \"offset\": %lu, \"count\": %lu, \"companion\": \"%08lX\", "
-                     "\"whole_words\": %lu, \"tail_bytes\": %lu, ",
-                     l->sections == 0 ? "" : ",", static_cast<unsigned long>(r->number),
-                     static_cast<unsigned long>(r->offset), static_cast<unsigned long>(r->count),
-                     static_cast<unsigned long>(r->companion), static_cast<unsigned long>(r->whole_words),
-                     static_cast<unsigned long>(r->tail_length));
+        print_to(l->out,
+                 "%s\n    {\"number\": %lu, \"offset\": %lu, \"count\": %lu, \"companion\": \"%08lX\", "
+                 "\"whole_words\": %lu, \"tail_bytes\": %lu, ",
+                 l->sections == 0 ? "" : ",", static_cast<unsigned long>(r->number),
+                 static_cast<unsigned long>(r->offset), static_cast<unsigned long>(r->count),
+                 static_cast<unsigned long>(r->companion), static_cast<unsigned long>(r->whole_words),
+                 static_cast<unsigned long>(r->tail_length));
         if (r->tail_length != 0)
-            std::fprintf(l->out, "\"tail_stored\": \"%s\", \"tail_le\": \"%s\"}", stored, little);
+            print_to(l->out, "\"tail_stored\": \"%s\", \"tail_le\": \"%s\"}", stored, little);
         else
-            std::fprintf(l->out, "\"tail_stored\": null, \"tail_le\": null}");
+            print_to(l->out, "\"tail_stored\": null, \"tail_le\": null}");
         ++l->sections;
         return;
     }
     if (l->sections++ == 0)
-        std::fprintf(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail", "stored",
-                     "as-le");
+        print_to(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail", "stored",
+                 "as-le");
     char number[12], offset[12], count[12], companion[12], words[12], tail[12];
     std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(r->number));
     std::snprintf(offset, sizeof offset, "%lu", static_cast<unsigned long>(r->offset));
@@ -82,7 +87,7 @@ void print_section(void* context, const walk_section* r)
     std::snprintf(companion, sizeof companion, "%08lX", static_cast<unsigned long>(r->companion));
     std::snprintf(words, sizeof words, "%lu", static_cast<unsigned long>(r->whole_words));
     std::snprintf(tail, sizeof tail, "%lu", static_cast<unsigned long>(r->tail_length));
-    std::fprintf(l->out, ROW_FORMAT, number, offset, count, companion, words, tail, stored, little);
+    print_to(l->out, ROW_FORMAT, number, offset, count, companion, words, tail, stored, little);
 }
 
 const char* plural(std::uint64_t n)
@@ -94,15 +99,17 @@ void print_end(void* context, const walk_end* r)
 {
     listing* l = static_cast<listing*>(context);
     l->walk_status = r->status;
+    if (std::ferror(l->out))
+        return;
     if (l->json)
-        std::fprintf(l->out, "%s],\n", l->sections == 0 ? "" : "\n  ");
+        print_to(l->out, "%s],\n", l->sections == 0 ? "" : "\n  ");
     if (r->status == STATUS_OK) {
         std::uint32_t after = l->byte_count - r->at - r->size;
         if (l->json)
-            std::fprintf(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
-                         static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
+            print_to(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
+                     static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
         else
-            std::fprintf(
+            print_to(
                 l->out,
                 "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
                 static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
@@ -125,13 +132,13 @@ void print_end(void* context, const walk_end* r)
     const text_place place = place_of_byte(&l->findings->positions, r->at, l->byte_count);
     const std::uint32_t left = r->at <= l->byte_count ? l->byte_count - r->at : 0;
     if (l->json) {
-        std::fprintf(l->out,
-                     "  \"end\": null,\n  \"broken\": {\"section\": %lu, \"offset\": %lu, \"line\": %llu, "
-                     "\"column\": %llu, \"expected\": \"%s\", \"bytes_left\": %lu, \"tailswap_message\": ",
-                     static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at),
-                     ull(place.line), ull(place.column), what, static_cast<unsigned long>(left));
+        print_to(l->out,
+                 "  \"end\": null,\n  \"broken\": {\"section\": %lu, \"offset\": %lu, \"line\": %llu, "
+                 "\"column\": %llu, \"expected\": \"%s\", \"bytes_left\": %lu, \"tailswap_message\": ",
+                 static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at),
+                 ull(place.line), ull(place.column), what, static_cast<unsigned long>(left));
         json_write_c_string(l->out, status_message(r->status));
-        std::fprintf(l->out, "},\n");
+        print_to(l->out, "},\n");
         return;
     }
     char where[24];
@@ -146,43 +153,43 @@ void print_end(void* context, const walk_end* r)
     else
         std::snprintf(rest, sizeof rest, "the data ends at byte %lu",
                       static_cast<unsigned long>(l->byte_count));
-    std::fprintf(l->out, "broken: %s at byte %lu (line %llu, column %llu): expected %s, %s; tailswap: %s\n",
-                 where, static_cast<unsigned long>(r->at), ull(place.line), ull(place.column), what, rest,
-                 status_message(r->status));
+    print_to(l->out, "broken: %s at byte %lu (line %llu, column %llu): expected %s, %s; tailswap: %s\n",
+             where, static_cast<unsigned long>(r->at), ull(place.line), ull(place.column), what, rest,
+             status_message(r->status));
 }
 
 void print_findings(std::FILE* out, const text_findings* f, int json)
 {
     char text[512];
     if (json)
-        std::fprintf(out, "  \"findings\": [");
-    for (std::size_t k = 0; k < f->count; ++k) {
+        print_to(out, "  \"findings\": [");
+    for (std::size_t k = 0; k < f->count && !std::ferror(out); ++k) {
         const finding* item = &f->items[k];
         const text_place place = place_of_offset(&f->positions, item->offset);
         finding_text(f, item, text, sizeof text);
         if (json) {
-            std::fprintf(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
-                         k == 0 ? "" : ",", ull(place.line), ull(place.column),
-                         finding_kind_name(item->kind));
+            print_to(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
+                     k == 0 ? "" : ",", ull(place.line), ull(place.column),
+                     finding_kind_name(item->kind));
             json_write_c_string(out, text);
             std::fputc('}', out);
         } else {
-            std::fprintf(out, "%llu:%llu: %s: %s\n", ull(place.line), ull(place.column),
-                         finding_kind_name(item->kind), text);
+            print_to(out, "%llu:%llu: %s: %s\n", ull(place.line), ull(place.column),
+                     finding_kind_name(item->kind), text);
         }
     }
     if (json)
-        std::fprintf(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}",
-                     f->count == 0 ? "" : "\n  ", ull(f->not_kept));
+        print_to(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}",
+                 f->count == 0 ? "" : "\n  ", ull(f->not_kept));
     else if (f->not_kept != 0)
-        std::fprintf(out, "more: %llu further finding%s not listed\n", ull(f->not_kept), plural(f->not_kept));
+        print_to(out, "more: %llu further finding%s not listed\n", ull(f->not_kept), plural(f->not_kept));
 }
 
 void print_json_name(std::FILE* out, const char* name)
 {
-    std::fprintf(out, "{\n  \"name\": ");
+    print_to(out, "{\n  \"name\": ");
     json_write_c_string(out, name != nullptr ? name : "-");
-    std::fprintf(out, ",\n");
+    print_to(out, ",\n");
 }
 
 void print_image_line(listing* l)
@@ -191,21 +198,21 @@ void print_image_line(listing* l)
     int status = STATUS_OK;
     std::uint32_t lead = read_word32(l->image, l->byte_count, &cursor, &status);
     if (l->json) {
-        std::fprintf(l->out,
-                     "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
+        print_to(l->out,
+                 "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
         if (status == STATUS_OK)
-            std::fprintf(l->out, "\"%08lX\",\n", static_cast<unsigned long>(lead));
+            print_to(l->out, "\"%08lX\",\n", static_cast<unsigned long>(lead));
         else
-            std::fprintf(l->out, "null,\n");
-        std::fprintf(l->out, "  \"sections\": [");
+            print_to(l->out, "null,\n");
+        print_to(l->out, "  \"sections\": [");
         return;
     }
-    std::fprintf(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count),
-                 plural(l->byte_count));
+    print_to(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count),
+             plural(l->byte_count));
     if (status == STATUS_OK) {
         char text[4 * 4 + 1];
         escape_text(l->image, 4, text);
-        std::fprintf(l->out, ", lead word %08lX \"%s\"", static_cast<unsigned long>(lead), text);
+        print_to(l->out, ", lead word %08lX \"%s\"", static_cast<unsigned long>(lead), text);
     }
     std::fputc('\n', l->out);
 }
@@ -220,15 +227,15 @@ const char* shown_name(const char* name)
 void print_not_read(std::FILE* out, const char* name, int json, int error_number)
 {
     if (!json) {
-        std::fprintf(out, "%s: not read\n", shown_name(name));
+        print_to(out, "%s: not read\n", shown_name(name));
         return;
     }
     print_json_name(out, name);
-    std::fprintf(out,
-                 "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
-                 "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
+    print_to(out,
+             "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
+             "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
     json_write_c_string(out, std::strerror(error_number));
-    std::fprintf(out, "\n}");
+    print_to(out, "\n}");
 }
 
 int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int json, list_result* result)
@@ -261,7 +268,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     if (json)
         print_json_name(out, name);
     else if (headed)
-        std::fprintf(out, "%s:\n", shown_name(name));
+        print_to(out, "%s:\n", shown_name(name));
 
     listing l{out, json, image, byte_count, &findings, 0, 0, STATUS_OK};
     print_image_line(&l);

@@ -77,15 +77,21 @@ struct block_output {
     int failed;
 };
 
+// After the first failure nothing more is written, so that a failed run
+// leaves a prefix of the image. The error flag is asked too: a runtime's
+// fwrite may count a block whose write failed as written.
 void flush_block(block_output* out)
 {
-    if (out->length != 0 && std::fwrite(out->data, 1, out->length, out->stream) != out->length)
+    if (!out->failed && out->length != 0 &&
+        (std::fwrite(out->data, 1, out->length, out->stream) != out->length || std::ferror(out->stream)))
         out->failed = 1;
     out->length = 0;
 }
 
 void put_text(block_output* out, const char* text, std::size_t length)
 {
+    if (out->failed)
+        return;
     if (WRITE_BLOCK - out->length < length)
         flush_block(out);
     std::memcpy(out->data + out->length, text, length);

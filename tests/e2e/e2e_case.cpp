@@ -58,6 +58,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    if (win && !c.closed.empty())
+        GTEST_SKIP() << "Wine's own start-up takes a closed Unix descriptor before the program starts; "
+                        "the Windows form, a missing standard handle, is the standard_handles test";
     // Under a launcher a stack or descriptor limit binds the launcher;
     // qemu-user writes for the program, so the file-size limit is the
     // program's still.
@@ -95,7 +98,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         argv0 = target.windows_name;
     }
     run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit,
-                        c.file_size_limit, c.open_files_limit};
+                        c.file_size_limit, c.closed, c.open_files_limit};
     if (!c.stdout_to.empty() && c.stdout_to[0] != '/')
         options.stdout_to = dir + "/" + c.stdout_to;
     run_result r = run_program(started, dir, c.args, c.input, options);
@@ -107,7 +110,19 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const std::vector<e2e_file>& expect = win && c.expect_win ? *c.expect_win : c.expect;
 
     EXPECT_EQ(r.exit_status, status) << "exit status";
-    EXPECT_EQ(show_bytes(r.out), show_bytes(with_program_name(out, argv0))) << "standard output";
+    bool out_is_prefix = false;
+    for (const e2e_file& f : c.prefix) {
+        bool exists = f.name == "-";
+        out_is_prefix |= exists;
+        std::string content = exists ? r.out : read_file(dir + "/" + f.name, &exists);
+        EXPECT_TRUE(exists) << f.name << " should exist";
+        EXPECT_LT(content.size(), f.content.size()) << f.name << " should be cut short";
+        EXPECT_EQ(show_bytes(content), show_bytes(f.content.substr(0, content.size())))
+            << f.name << " should hold the start of its bytes";
+    }
+    if (!out_is_prefix) {
+        EXPECT_EQ(show_bytes(r.out), show_bytes(with_program_name(out, argv0))) << "standard output";
+    }
     EXPECT_EQ(show_bytes(r.err), show_bytes(with_program_name(err, argv0))) << "standard error";
     for (const e2e_file& f : expect) {
         bool exists = false;

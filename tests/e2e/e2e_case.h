@@ -26,6 +26,10 @@ struct e2e_case {
     std::string err{};   // standard error; "%P" is the program name, in out too
     std::vector<e2e_file> expect{};         // files and their bytes after the run
     std::vector<std::string> absent{};      // files that must not exist after the run
+    // Files that after the run hold the start of these bytes, and less than
+    // all of them: what a run that failed in mid-output leaves. "-" is
+    // standard output, which is then compared so instead of with `out`.
+    std::vector<e2e_file> prefix{};
     // Extra preparation in the working directory: a directory, a hard link,
     // a file without access. May be null.
     void (*setup)(const std::string& dir) = nullptr;
@@ -34,6 +38,7 @@ struct e2e_case {
     // Standard output goes to this file instead of the capture: /dev/full,
     // say, or a name in the working directory that the case gives.
     std::string stdout_to{};
+    std::string closed{};   // standard descriptors the program starts without: "1", "02"
 
     // The Windows console build. Its standard streams and files are text
     // streams: each LF written becomes CR LF, CR LF reads as LF, and a

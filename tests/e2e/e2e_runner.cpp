@@ -110,6 +110,8 @@ run_result run_program(const e2e_target& target, const std::string& dir,
         dup2(err_fd, 2);
         if (stdin_pipe)
             close(pipe_fds[1]);
+        for (char fd : options.closed)
+            close(fd - '0');
         // Under a descriptor limit the program holds its standard streams
         // only, not the copies this process opened them from.
         if (options.open_files_limit != 0)

@@ -46,6 +46,7 @@ struct run_options {
     // When not 0, no file the program writes may grow past this many bytes
     // (setrlimit RLIMIT_FSIZE); standard output's capture file counts too.
     unsigned long long file_size_limit = 0;
+    std::string closed{};   // standard descriptors closed before the start, as digits: "02"
     // When not 0, the program may hold at most this many descriptors open
     // at once (setrlimit RLIMIT_NOFILE), its standard streams included.
     unsigned long long open_files_limit = 0;

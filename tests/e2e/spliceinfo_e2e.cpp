@@ -577,6 +577,23 @@ const std::vector<e2e_case>& cases()
          .err = "%P: standard output: No space left on device\n",
          .stdout_to = "/dev/full",
          .err_win = "%P: standard output: Input/output error\r\n"},
+        // Standard descriptors closed at the start: no file the program
+        // opens takes their number, and a closed standard output that is
+        // written fails as it did.
+        {.name = "closed_standard_output",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .expect = {{"a.srec", HDR + E2000 + S7}},
+         .closed = "1"},
+        {.name = "closed_standard_input_and_output",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .expect = {{"a.srec", HDR + E2000 + S7}},
+         .closed = "01"},
     };
     return table;
 }

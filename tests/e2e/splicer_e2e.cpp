@@ -14,6 +14,7 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/table_tests.h"
@@ -68,6 +69,10 @@ void make_dir(const std::string& dir)
 void hard_link(const std::string& dir)
 {
     EXPECT_EQ(link((dir + "/a.s").c_str(), (dir + "/link.s").c_str()), 0) << "link a.s link.s";
+}
+void symbolic_link(const std::string& dir)
+{
+    EXPECT_EQ(symlink("a.s", (dir + "/sym.s").c_str()), 0) << "symlink a.s sym.s";
 }
 
 // On Windows the joined file is written through a text stream from lines
@@ -214,6 +219,12 @@ const std::vector<e2e_case>& cases()
         {.name = "output_is_input_through_hard_link", .args = {"b.s", "a.s", "link.s"},
          .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "output file link.s is also an input\n",
          .expect = {{"a.s", A}, {"link.s", A}}, .setup = hard_link},
+        {.name = "output_is_input_through_symbolic_link", .args = {"b.s", "sym.s", "a.s"},
+         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "output file a.s is also an input\n",
+         .expect = {{"a.s", A}, {"b.s", B}}, .setup = symbolic_link},
+        // A device keeps nothing that writing could destroy.
+        {.name = "null_device_as_input_and_output", .args = {"/dev/null", "a.s", "/dev/null"},
+         .given = {{"a.s", A}}, .status = 0, .expect = {{"a.s", A}}},
         {.name = "output_is_first_input", .args = {"out.s", "a.s", "out.s"},
          .given = {{"a.s", A}, {"out.s", B}}, .status = 255, .out = "output file out.s is also an input\n",
          .expect = {{"out.s", B}}, .expect_win = {{{"out.s", B}}}},
@@ -274,6 +285,15 @@ const std::vector<e2e_case>& cases()
         {.name = "failed_close_of_output", .args = {"a.s", "out.s"}, .given = {{"a.s", A}}, .status = 255,
          .out = "could not write file out.s\n", .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
          .failing_close = "out.s"},
+
+        // Standard descriptors closed at the start: no file the program
+        // opens takes their number, so no message reaches the output.
+        {.name = "closed_stdout_missing_input", .args = {"a.s", "missing.s", "out.s"}, .given = {{"a.s", A}},
+         .status = 255, .expect = {{"out.s", A_HEAD + A_DATA}}, .closed = "1"},
+        {.name = "closed_all_three_missing_input", .args = {"a.s", "missing.s", "out.s"},
+         .given = {{"a.s", A}}, .status = 255, .expect = {{"out.s", A_HEAD + A_DATA}}, .closed = "012"},
+        {.name = "closed_all_three_join", .args = {"a.s", "b.s", "out.s"}, .given = {{"a.s", A}, {"b.s", B}},
+         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}, .closed = "012"},
         // Limits of the run. The read block is static: a stack of 64 KiB is
         // enough for inputs far larger than one block.
         {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
@@ -296,6 +316,28 @@ TEST_P(splicer_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
+
+// One failed write of the output, the second, and later ones that would
+// succeed: the run stops there, so the output holds the start of the join.
+const std::vector<failed_write_case>& failed_write_cases()
+{
+    static const std::vector<failed_write_case> table = {
+        {.name = "second_write", .write_number = 2,
+         .run = {.args = {"big.s", "b.s", "out.s"}, .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255,
+                 .out = "could not write file out.s\n", .expect = {{"big.s", BIG}, {"b.s", B}},
+                 .prefix = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE}}}},
+    };
+    return table;
+}
+
+class splicer_failed_write : public ::testing::TestWithParam<failed_write_case> {};
+
+TEST_P(splicer_failed_write, run)
+{
+    run_failed_write_case(program_under_test(), GetParam(), "splicer");
+}
+
+INSTANTIATE_TABLE_TESTS(splicer_failed_write, failed_write_cases());
 
 // The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
 // that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "failed_write.h"
 #include "kit/files.h"
+#include "kit/hex_layout.h"
 #include "kit/json_value.h"
 #include "kit/table_tests.h"
 #include "kit/text.h"
@@ -474,6 +477,30 @@ const std::vector<e2e_case>& cases()
          .status = 2,
          .out = "boot.hex:\n" + BOOT_LISTING + "\n--json: not read\n",
          .err = "%P: --json" + NO_FILE},
+        // Standard descriptors closed at the start: no file the program
+        // opens takes their number, and a closed standard output that is
+        // written fails as it did.
+        {.name = "closed_stdout_is_a_failed_write",
+         .args = {"boot.hex"},
+         .given = {{"boot.hex", BOOT}},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .expect = {{"boot.hex", BOOT}},
+         .closed = "1"},
+        {.name = "closed_stdin_and_stdout",
+         .args = {"boot.hex"},
+         .given = {{"boot.hex", BOOT}},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .expect = {{"boot.hex", BOOT}},
+         .closed = "01"},
+        {.name = "closed_stderr",
+         .args = {"missing.hex", "boot.hex"},
+         .given = {{"boot.hex", BOOT}},
+         .status = 2,
+         .out = "missing.hex: not read\n\nboot.hex:\n" + BOOT_LISTING,
+         .expect = {{"boot.hex", BOOT}},
+         .closed = "2"},
         // A listing written past the file-size limit (ulimit -f) is a failed
         // write, reported as one, not an end by SIGXFSZ; standard output
         // holds what fitted.
@@ -496,6 +523,56 @@ TEST_P(tableinfo_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(tableinfo_e2e, cases());
+
+// A table of 20000 sections of one whole word each, and its listing: far
+// more than one block of standard output.
+constexpr int MANY = 20000;
+std::string many_sections_image()
+{
+    std::string bytes(4, '\0');
+    for (int i = 1; i <= MANY; ++i) {
+        const unsigned char words[12] = {0, 0, 0, 4, 0, 0, static_cast<unsigned char>(i >> 8),
+                                         static_cast<unsigned char>(i), 1, 2, 3, 4};
+        bytes.append(reinterpret_cast<const char*>(words), sizeof words);
+    }
+    return hex_layout(bytes + std::string(4, '\0'));
+}
+std::string many_sections_listing()
+{
+    std::string text = zero_lead(std::to_string(8 + 12 * MANY) + " bytes") + ROWS_HEADING;
+    for (int i = 1; i <= MANY; ++i) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%7d %10d %10d  %08X %10d %4d %8s %8s\n", i, 4 + 12 * (i - 1), 4,
+                      i & 0xFFFF, 1, 0, "-", "-");
+        text += row;
+    }
+    return text + "end: count word 0 at byte " + std::to_string(4 + 12 * MANY) + ", 0 bytes after it; " +
+           std::to_string(MANY) + " sections, 0 tail words\n";
+}
+
+// One failed write of standard output, the second, and later ones that
+// would succeed: the listing stops there, and no later input is listed.
+const std::vector<failed_write_case>& failed_write_cases()
+{
+    static const std::string image = many_sections_image();
+    static const std::string listing = many_sections_listing();
+    static const std::vector<failed_write_case> table = {
+        {.name = "second_write", .write_number = 2,
+         .run = {.args = {"many.hex", "boot.hex"}, .given = {{"many.hex", image}, {"boot.hex", BOOT}},
+                 .status = 2, .err = "%P: standard output: Input/output error\n",
+                 .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}}}},
+    };
+    return table;
+}
+
+class tableinfo_failed_write : public ::testing::TestWithParam<failed_write_case> {};
+
+TEST_P(tableinfo_failed_write, run)
+{
+    run_failed_write_case(program_under_test(), GetParam(), "tableinfo");
+}
+
+INSTANTIATE_TABLE_TESTS(tableinfo_failed_write, failed_write_cases());
 
 run_result run_in(const std::vector<e2e_file>& files, const std::vector<std::string>& args)
 {

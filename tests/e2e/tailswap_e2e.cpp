@@ -12,6 +12,7 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
@@ -106,6 +107,10 @@ void hard_link(const std::string& dir)
 {
     EXPECT_EQ(link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str()), 0) << "link img.hex link.hex";
 }
+void symbolic_link(const std::string& dir)
+{
+    EXPECT_EQ(symlink("img.hex", (dir + "/sym.hex").c_str()), 0) << "symlink img.hex sym.hex";
+}
 
 const std::vector<e2e_case>& cases()
 {
@@ -169,6 +174,15 @@ const std::vector<e2e_case>& cases()
         {.name = "same_file_through_hard_link", .args = {"-le", "img.hex", "link.hex"},
          .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT,
          .expect = {{"img.hex", IMAGE}, {"link.hex", IMAGE}}, .setup = hard_link},
+        {.name = "same_file_through_symbolic_link", .args = {"-le", "sym.hex", "img.hex"},
+         .given = {{"img.hex", IMAGE}}, .status = 255, .err = OPEN_OUT, .expect = {{"img.hex", IMAGE}},
+         .setup = symbolic_link},
+        {.name = "same_name_twice", .args = {"-le", "img.hex", "img.hex"}, .given = {{"img.hex", IMAGE}},
+         .status = 255, .err = OPEN_OUT, .expect = {{"img.hex", IMAGE}}},
+        // A device keeps nothing that writing could destroy: the run goes
+        // on, and fails only on the empty image it reads.
+        {.name = "null_device_as_input_and_output", .args = {"-le", "/dev/null", "/dev/null"}, .status = 255,
+         .err = END_32},
         // Failures after the command line leave a named output empty and
         // write nothing to standard output.
         {.name = "empty_image_fails_walk", .args = {"-le", "in.hex", "out.hex"},
@@ -214,6 +228,19 @@ const std::vector<e2e_case>& cases()
         {.name = "processor_without_ssse3", .args = {"-le", "in.hex", "out.hex"},
          .given = {{"in.hex", IMAGE}},
          .expect = {{"out.hex", SWAPPED}}, .without_ssse3 = true},
+        // Standard descriptors closed at the start: no file the program
+        // opens takes their number, so no message reaches the output, and a
+        // closed stream that is used fails as it did.
+        {.name = "closed_stdout_and_stderr_failed_walk", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", PAST_END}}, .status = 255, .expect = {{"out.hex", ""}}, .closed = "12"},
+        {.name = "closed_stdin_and_stderr_failed_walk", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", PAST_END}}, .status = 255, .expect = {{"out.hex", ""}}, .closed = "02"},
+        {.name = "closed_all_three_conversion", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 0, .expect = {{"out.hex", SWAPPED}}, .closed = "012"},
+        {.name = "closed_stdout_is_a_failed_write", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = WRITE_OUT, .closed = "1"},
+        {.name = "closed_stdin_is_a_failed_read", .args = {"-le"}, .status = 255, .err = READ_IN,
+         .closed = "0"},
         // The program name stands in messages exactly as invoked: on Windows
         // as typed at the prompt, without ".exe" when it was typed without.
         {.name = "program_name_with_path", .args = {}, .status = 255,
@@ -267,6 +294,34 @@ TEST_P(tailswap_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
+
+// One failed write of the output, the first or the second, and later ones
+// that would succeed: the run stops there, so the output holds the start of
+// the image and nothing after it.
+const std::vector<failed_write_case>& failed_write_cases()
+{
+    static const std::vector<failed_write_case> table = {
+        {.name = "first_write_named_output", .write_number = 1,
+         .run = {.args = {"-le", "big.hex", "out.hex"}, .given = {{"big.hex", BIG}}, .status = 255,
+                 .err = WRITE_OUT, .expect = {{"big.hex", BIG}}, .prefix = {{"out.hex", BIG_SWAPPED}}}},
+        {.name = "second_write_named_output", .write_number = 2,
+         .run = {.args = {"-le", "big.hex", "out.hex"}, .given = {{"big.hex", BIG}}, .status = 255,
+                 .err = WRITE_OUT, .expect = {{"big.hex", BIG}}, .prefix = {{"out.hex", BIG_SWAPPED}}}},
+        {.name = "second_write_standard_output", .write_number = 2,
+         .run = {.args = {"-le", "big.hex"}, .given = {{"big.hex", BIG}}, .status = 255, .err = WRITE_OUT,
+                 .prefix = {{"-", BIG_SWAPPED}}}},
+    };
+    return table;
+}
+
+class tailswap_failed_write : public ::testing::TestWithParam<failed_write_case> {};
+
+TEST_P(tailswap_failed_write, run)
+{
+    run_failed_write_case(program_under_test(), GetParam(), "tailswap");
+}
+
+INSTANTIATE_TABLE_TESTS(tailswap_failed_write, failed_write_cases());
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which a small image converts: the image block

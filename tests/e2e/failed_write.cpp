@@ -1,0 +1,53 @@
+#include "failed_write.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+std::string failed_write_skip_reason(const e2e_target& target)
+{
+    // Wine's requests to its server are writes of the same process: they
+    // would be counted among the program's. qemu-user makes the program's
+    // writes and none of its own.
+    if (target.windows)
+        return "Wine's requests to its server are writes of the program's process too";
+    if (std::system("strace -o /dev/null -e inject=write:error=EIO:when=1 true >/dev/null 2>&1") != 0)
+        return "strace cannot trace a program here (not installed, or ptrace not permitted)";
+    return "";
+}
+
+e2e_target with_failed_write(const e2e_target& target, int write_number)
+{
+    e2e_target started = target;
+    started.launcher = {
+        "strace", "-o", "/dev/null", "-e", "inject=write:error=EIO:when=" + std::to_string(write_number),
+        "--"};
+    if (target.launcher.empty()) {
+        // bash's exec -a passes the name on; bash itself writes nothing.
+        // LeakSanitizer cannot run under ptrace: a sanitized build checks
+        // for leaks in the other cases.
+        started.launcher.insert(started.launcher.end(),
+                                {"bash", "-c",
+                                 "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+                                 "exec -a \"$0\" \"$@\"",
+                                 "%P"});
+        started.names_program = true;
+    } else {
+        started.launcher.insert(started.launcher.end(), target.launcher.begin(), target.launcher.end());
+    }
+    return started;
+}
+
+void PrintTo(const failed_write_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void run_failed_write_case(const e2e_target& target, const failed_write_case& c,
+                           const std::string& default_argv0)
+{
+    std::string reason = failed_write_skip_reason(target);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    run_case(with_failed_write(target, c.write_number), c.run, default_argv0);
+}

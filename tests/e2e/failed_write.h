@@ -1,0 +1,31 @@
+#pragma once
+// A run in which one write(2), the n-th, fails with EIO and every later one
+// would succeed, as a flaky disk or a network file system may do: strace
+// injects the failure in front of the program.
+
+#include <ostream>
+#include <string>
+
+#include "e2e_case.h"
+#include "e2e_runner.h"
+
+// Why this target cannot be run so, or "" when it can.
+std::string failed_write_skip_reason(const e2e_target& target);
+
+// The target started under strace with the n-th write failing; the program
+// keeps the name it is started under.
+e2e_target with_failed_write(const e2e_target& target, int write_number);
+
+// A case run with one failed write.
+struct failed_write_case {
+    std::string name;
+    int write_number;
+    e2e_case run;
+};
+
+// GoogleTest shows a case by its name.
+void PrintTo(const failed_write_case& c, std::ostream* os);
+
+// Skipped for failed_write_skip_reason; else runs the case so.
+void run_failed_write_case(const e2e_target& target, const failed_write_case& c,
+                           const std::string& default_argv0);
