@@ -58,6 +58,8 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    if (under_valgrind(target) && !c.closed.empty())
+        GTEST_SKIP() << "valgrind's own start-up takes the closed descriptors' numbers";
     if (win && !c.closed.empty())
         GTEST_SKIP() << "Wine's own start-up takes a closed Unix descriptor before the program starts; "
                         "the Windows form, a missing standard handle, is the standard_handles test";

@@ -47,6 +47,14 @@ int parse_target(int argc, char** argv, e2e_target* target)
 #define E2E_ADDRESS_SANITIZER 1
 #endif
 
+int under_valgrind(const e2e_target& target)
+{
+    if (target.launcher.empty())
+        return 0;
+    const std::string& first = target.launcher[0];
+    return first.size() >= 8 && first.compare(first.size() - 8, 8, "valgrind") == 0;
+}
+
 int built_with_address_sanitizer()
 {
 #ifdef E2E_ADDRESS_SANITIZER

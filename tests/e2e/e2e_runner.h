@@ -56,6 +56,10 @@ run_result run_program(const e2e_target& target, const std::string& dir,
                        const std::vector<std::string>& args, const std::string& input,
                        const run_options& options);
 
+// 1 when the launcher is valgrind (the memcheck tests), which opens files
+// and writes of its own in the program's process.
+int under_valgrind(const e2e_target& target);
+
 // 1 when this build runs under AddressSanitizer, whose shadow memory needs
 // far more address space than any limit a case could set.
 int built_with_address_sanitizer();
