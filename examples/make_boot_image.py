@@ -86,11 +86,22 @@ def section_bytes(section):
     return len(data).to_bytes(4, "big") + companion + data + padding
 
 
-def ascii_hex(image):
-    text = "\x02\n$A000000\n"
-    for position, byte in enumerate(image, 1):
-        text += f"{byte:02X}" + ("\n" if position % 24 == 0 else " ")
-    return text + "\n\x03"
+# Bytes laid out per piece of text, a whole number of lines, so that a large
+# image is never held as text all at once.
+PIECE_BYTES = 24 * 43690
+
+
+def ascii_hex_pieces(image):
+    """The text of the image, in pieces: the STX line and the address line,
+    then every byte as two upper-case hex digits followed by a line end
+    after every 24th byte and a space after every other, then a line end
+    and the ETX."""
+    yield b"\x02\n$A000000\n"
+    for start in range(0, len(image), PIECE_BYTES):
+        text = bytearray(bytes(image[start:start + PIECE_BYTES]).hex(" ").upper().encode("ascii") + b" ")
+        text[71::72] = b"\n" * len(range(71, len(text), 72))
+        yield bytes(text)
+    yield b"\n\x03"
 
 
 def main():
@@ -106,11 +117,12 @@ def main():
     parser.add_argument("sections", nargs="+", metavar="SECTION",
                         help="ADDRESS=HEX or ADDRESS:FILE (see below)")
     args = parser.parse_args()
-    image = word(args.lead, "--lead")
+    image = bytearray(word(args.lead, "--lead"))
     for section in args.sections:
         image += section_bytes(section)
     image += bytes(4) + hex_bytes(args.trailer, "--trailer")
-    sys.stdout.buffer.write(ascii_hex(image).encode("ascii"))
+    for piece in ascii_hex_pieces(image):
+        sys.stdout.buffer.write(piece)
 
 
 if __name__ == "__main__":

@@ -42,7 +42,7 @@ std::vector<unsigned char> read_all(const unsigned char* data, std::size_t size)
     unsigned char* image = read_hex_image(open_bytes(data, size, &keep), &count, &status);
     fuzz_check(status == STATUS_OK && image != nullptr, "reading from memory succeeds");
     std::vector<unsigned char> bytes(image, image + count);
-    std::free(image);
+    release_image_block(image);
     return bytes;
 }
 
@@ -67,7 +67,7 @@ std::vector<unsigned char> read_observed(const unsigned char* data, std::size_t 
     fuzz_check(status == STATUS_OK && image != nullptr, "an observed read from memory succeeds");
     fuzz_check(told == count, "every byte taken is told");
     std::vector<unsigned char> bytes(image, image + count);
-    std::free(image);
+    release_image_block(image);
     return bytes;
 }
 

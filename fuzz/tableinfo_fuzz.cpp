@@ -164,7 +164,7 @@ std::vector<unsigned char> read_image(const std::string& path)
     unsigned char* image = read_hex_image(in, &count, &status);
     fuzz_check(image != nullptr, "the input reads");
     std::vector<unsigned char> bytes(image, image + count);
-    std::free(image);
+    release_image_block(image);
     return bytes;
 }
 

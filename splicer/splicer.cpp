@@ -18,6 +18,7 @@
 #include "../common/input_open.h"
 #include "../common/output_close.h"
 #include "../common/standard_streams.h"
+#include "line_scan.h"
 
 namespace {
 
@@ -123,11 +124,14 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
                 }
                 at_line_start = false;
             }
-            const void* lf = std::memchr(block + pos, '\n', n - pos);
-            if (lf == nullptr) {
+            // Lines that cannot begin with "S7" are passed over whole; a
+            // block that ends in a line end, or in one and "S", leaves
+            // that line start for the next block to tell.
+            std::size_t lf = next_s7_candidate(block, pos, n);
+            if (lf == n) {
                 pos = n;
             } else {
-                pos = static_cast<std::size_t>(static_cast<const char*>(lf) - block) + 1;
+                pos = lf + 1;
                 at_line_start = true;
             }
         }

@@ -249,7 +249,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     unsigned char* image = read_hex_image_observed(in, &byte_count, &status, &observer);
     int error_number = errno;
     if (image != nullptr && findings.out_of_memory) {
-        std::free(image);
+        release_image_block(image);
         image = nullptr;
         status = ERR_GROW_ALLOC;
     }
@@ -276,7 +276,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     result->walk_status = walk_section_table_observed(MODE_BIG, image, byte_count, &walk);
     print_findings(out, &findings, json);
     result->findings = findings.count + findings.not_kept;
-    std::free(image);
+    release_image_block(image);
     free_findings(&findings);
     return result->walk_status == STATUS_OK && result->findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM;
 }

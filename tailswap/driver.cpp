@@ -95,7 +95,7 @@ int tailswap_main(int argc, char** argv)
     status = walk_section_table(mode, image, byte_count);
     if (status == STATUS_OK)
         status = write_hex_image(output, image, byte_count);
-    std::free(image);
+    release_image_block(image);
     if (status != STATUS_OK) {
         report_status(status);
         return -1;

@@ -6,8 +6,11 @@
 #include <cstdio>
 
 #include "hex_digits.h"
+#include "image_block.h"
+#include "vector_paths.h"
 
-// Decodes the stream into a new malloc'd block owned by the caller and sets
+// Decodes the stream into a new block owned by the caller, who releases it
+// with release_image_block, and sets
 // the byte count and STATUS_OK; on failure returns nullptr with
 // ERR_INITIAL_ALLOC, ERR_GROW_ALLOC or ERR_READ_INPUT. Closes the stream on
 // every path unless it is stdin.
@@ -17,6 +20,18 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
 // of the 32-bit byte count can be tested with a small input.
 unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
                                       std::uint64_t max_capacity);
+
+// How a read is done. read_hex_image reads with IMAGE_CAPACITY_MAX, the
+// fastest vector path and IMAGE_BLOCK_BEST; tests set each to take every
+// way on one machine.
+struct hex_read_setup {
+    std::uint64_t max_capacity;   // the ceiling on the block's capacity
+    int vector_path;              // at most this one of VECTOR_PATH_*, as the processor has it
+    int block_layout;             // IMAGE_BLOCK_BEST or IMAGE_BLOCK_HEAP
+};
+
+unsigned char* read_hex_image_set_up(std::FILE* in, std::uint32_t* byte_count, int* status,
+                                     const hex_read_setup* setup);
 
 // What an observed read tells of the text, so that a checker can say where
 // it differs from what the writer writes. Offsets count the characters from

@@ -1,7 +1,10 @@
 #pragma once
 // The x86 vector helpers of the reader and the writer. Their vector code is
-// built for SSSE3 through the function target attribute, so one binary runs
-// on every x86 processor and takes that code only where the processor has it.
+// built for SSSE3 or AVX2 through the function target attribute, so one
+// binary runs on every x86 processor and takes that code only where the
+// processor has it.
+
+#include "vector_paths.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TAILSWAP_X86_VECTORS 1
@@ -12,6 +15,14 @@
 __attribute__((target("ssse3"))) inline __m128i load_16(const void* at)
 {
     return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// Sixteen bytes from anywhere in memory, in both halves of a vector: the
+// AVX2 code works on two groups at once, one in each half, with the
+// SSSE3 code's tables.
+__attribute__((target("avx2"))) inline __m256i load_16_twice(const void* at)
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(at)));
 }
 
 // Sixteen triples of text, two digits and a separator each, fill three
@@ -34,9 +45,26 @@ struct triple_lanes {
     signed char separators[3][16];
 };
 
+// The rows of `lanes`, each in both halves of a vector, for the AVX2 code.
+__attribute__((target("avx2"))) inline void load_lanes_twice(const triple_lanes& lanes, __m256i* high,
+                                                             __m256i* low, __m256i* separators)
+{
+    for (int j = 0; j < 3; ++j) {
+        high[j] = load_16_twice(lanes.high[j]);
+        low[j] = load_16_twice(lanes.low[j]);
+        separators[j] = load_16_twice(lanes.separators[j]);
+    }
+}
+
 // Asked once, as the program starts: the processor does not change while
 // it runs. Not a function-local static: its guard would need the C++
 // runtime, and so load libstdc++ into every run of a program that has no
-// other use for it.
-inline const bool HAS_SSSE3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3") != 0);
+// other use for it. __builtin_cpu_supports("avx2") also checks that the
+// system saves the wide registers.
+inline const int BEST_VECTOR_PATH =
+    (__builtin_cpu_init(), __builtin_cpu_supports("avx2")    ? VECTOR_PATH_AVX2
+                           : __builtin_cpu_supports("ssse3") ? VECTOR_PATH_SSSE3
+                                                             : VECTOR_PATH_SCALAR);
+#else
+inline const int BEST_VECTOR_PATH = VECTOR_PATH_SCALAR;
 #endif

@@ -72,6 +72,19 @@ with tempfile.TemporaryDirectory() as scratch:
         expect(result.returncode == 0 and result.stderr == b"", f"{sections}: {result}")
         expect(result.stdout == boot, f"{sections}: not examples/boot.hex")
 
+    # An image larger than one piece of the script's text, cut at no line
+    # end: the same text as one "%02X" and separator per byte.
+    big = os.path.join(scratch, "big_payload.bin")
+    payload = bytes((i * 7 + (i >> 10)) & 0xFF for i in range(1_100_001))
+    with open(big, "wb") as f:
+        f.write(payload)
+    image = bytes.fromhex("0000ABCD") + len(payload).to_bytes(4, "big") + bytes.fromhex("08000000")
+    image += payload + bytes(-len(payload) % 4) + bytes(4)
+    text = "\x02\n$A000000\n" + "".join(
+        "%02X%s" % (b, "\n" if i % 24 == 23 else " ") for i, b in enumerate(image)) + "\n\x03"
+    result = run("--lead", "ABCD", f"08000000:{big}")
+    expect(result.returncode == 0 and result.stdout == text.encode(), "a large image's text differs")
+
     result = run("--help")
     help_text = result.stdout.decode()
     expect(result.returncode == 0, "--help fails")

@@ -90,7 +90,7 @@ long long read_observed(const std::string& text, text_findings* findings)
     unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
     if (block == nullptr)
         return -1;
-    std::free(block);
+    release_image_block(block);
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "code_paths.h"
 #include "tailswap/hex_reader.h"
 #include "tailswap/image_types.h"
 #include "kit/block_edges.h"
@@ -25,16 +26,24 @@ struct read_outcome {
     bool has_block;
 };
 
-read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMAGE_CAPACITY_MAX)
+read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMAGE_CAPACITY_MAX,
+                       int vector_path = VECTOR_PATH_AVX2, int layout = IMAGE_BLOCK_BEST)
 {
     std::uint32_t count = 12345;
     int status = -5;
-    unsigned char* block = read_hex_image_limited(stream_of(text), &count, &status, max_capacity);
+    hex_read_setup setup = {max_capacity, vector_path, layout};
+    unsigned char* block = read_hex_image_set_up(stream_of(text), &count, &status, &setup);
     read_outcome outcome{status, {}, block != nullptr};
     if (block != nullptr)
         outcome.data.assign(block, block + count);
-    std::free(block);
+    release_image_block(block);
     return outcome;
+}
+
+// The same on one vector path.
+read_outcome read_on(const std::string& text, const vector_path_row& way)
+{
+    return read_text(text, IMAGE_CAPACITY_MAX, way.path);
 }
 
 const std::string HEADER = "\x02\n$A000000\n";
@@ -69,7 +78,7 @@ std::string observed_differences(const std::string& text)
     if (block == nullptr)
         return "the observed read failed";
     bytes data(block, block + count);
-    std::free(block);
+    release_image_block(block);
     if (data != plain.data)
         return "other bytes than the plain read";
 
@@ -171,10 +180,12 @@ class decode_table : public ::testing::TestWithParam<decode_case> {};
 TEST_P(decode_table, decodes)
 {
     const decode_case& c = GetParam();
-    read_outcome r = read_text(c.text);
-    EXPECT_EQ(r.status, STATUS_OK);
-    ASSERT_TRUE(r.has_block);
-    EXPECT_EQ(r.data, c.expected);
+    for (const vector_path_row& way : vector_paths_here()) {
+        read_outcome r = read_on(c.text, way);
+        EXPECT_EQ(r.status, STATUS_OK) << way.name;
+        ASSERT_TRUE(r.has_block) << way.name;
+        EXPECT_EQ(r.data, c.expected) << way.name;
+    }
     EXPECT_EQ(observed_differences(c.text), "");
 }
 
@@ -202,12 +213,14 @@ std::string pairs(std::size_t n)
 TEST(reader_growth, keeps_every_byte_across_several_growths)
 {
     const std::size_t n = 3 * std::size_t{IMAGE_CHUNK} + 17;
-    read_outcome r = read_text(pairs(n));
-    ASSERT_EQ(r.status, STATUS_OK);
-    ASSERT_EQ(r.data.size(), n);
-    for (std::size_t i = 0; i < n; i += 4099)
-        ASSERT_EQ(r.data[i], static_cast<unsigned char>(i * 7 + 3)) << i;
-    EXPECT_EQ(r.data[n - 1], static_cast<unsigned char>((n - 1) * 7 + 3));
+    for (const block_layout_row& layout : block_layouts()) {
+        read_outcome r = read_text(pairs(n), IMAGE_CAPACITY_MAX, VECTOR_PATH_AVX2, layout.layout);
+        ASSERT_EQ(r.status, STATUS_OK) << layout.name;
+        ASSERT_EQ(r.data.size(), n) << layout.name;
+        for (std::size_t i = 0; i < n; i += 4099)
+            ASSERT_EQ(r.data[i], static_cast<unsigned char>(i * 7 + 3)) << layout.name << " " << i;
+        EXPECT_EQ(r.data[n - 1], static_cast<unsigned char>((n - 1) * 7 + 3)) << layout.name;
+    }
 }
 
 // The ceiling stands for the 32-bit byte count: a capacity past it is
@@ -215,17 +228,20 @@ TEST(reader_growth, keeps_every_byte_across_several_growths)
 TEST(reader_growth, growth_past_the_ceiling_fails)
 {
     const std::uint64_t ceiling = 2 * std::uint64_t{IMAGE_CHUNK};
-    read_outcome fits = read_text(pairs(2 * IMAGE_CHUNK - 1), ceiling);
-    EXPECT_EQ(fits.status, STATUS_OK);
-    EXPECT_EQ(fits.data.size(), 2 * std::size_t{IMAGE_CHUNK} - 1);
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        read_outcome fits = read_text(pairs(2 * IMAGE_CHUNK - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data.size(), 2 * std::size_t{IMAGE_CHUNK} - 1);
 
-    // The block grows as soon as it is full, even with no more data.
-    read_outcome full = read_text(pairs(2 * IMAGE_CHUNK), ceiling);
-    EXPECT_EQ(full.status, ERR_GROW_ALLOC);
-    EXPECT_FALSE(full.has_block);
+        // The block grows as soon as it is full, even with no more data.
+        read_outcome full = read_text(pairs(2 * IMAGE_CHUNK), ceiling, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(full.has_block);
 
-    read_outcome first = read_text(pairs(IMAGE_CHUNK), IMAGE_CHUNK);
-    EXPECT_EQ(first.status, ERR_GROW_ALLOC);
+        read_outcome first = read_text(pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(first.status, ERR_GROW_ALLOC);
+    }
 }
 
 // The capacity doubles (1, 2, 4 chunks, ...) but never past the ceiling:
@@ -235,22 +251,26 @@ TEST(reader_growth, growth_past_the_ceiling_fails)
 TEST(reader_growth, doubling_stops_at_the_ceiling)
 {
     const std::uint64_t chunk = IMAGE_CHUNK;
-    for (std::uint64_t ceiling : {3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
-        const std::size_t most = static_cast<std::size_t>(ceiling - ceiling % chunk);
-        read_outcome fits = read_text(pairs(most - 1), ceiling);
-        EXPECT_EQ(fits.status, STATUS_OK) << ceiling;
-        EXPECT_EQ(fits.data.size(), most - 1) << ceiling;
-        read_outcome full = read_text(pairs(most), ceiling);
-        EXPECT_EQ(full.status, ERR_GROW_ALLOC) << ceiling;
-        EXPECT_FALSE(full.has_block) << ceiling;
+    for (const block_layout_row& layout : block_layouts()) {
+        for (std::uint64_t ceiling : {3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
+            const std::size_t most = static_cast<std::size_t>(ceiling - ceiling % chunk);
+            read_outcome fits = read_text(pairs(most - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(fits.status, STATUS_OK) << layout.name << " " << ceiling;
+            EXPECT_EQ(fits.data.size(), most - 1) << layout.name << " " << ceiling;
+            read_outcome full = read_text(pairs(most), ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(full.status, ERR_GROW_ALLOC) << layout.name << " " << ceiling;
+            EXPECT_FALSE(full.has_block) << layout.name << " " << ceiling;
+        }
     }
 }
 
 TEST(reader_growth, no_room_for_the_first_block)
 {
-    read_outcome r = read_text(HEADER, IMAGE_CHUNK - 1);
-    EXPECT_EQ(r.status, ERR_INITIAL_ALLOC);
-    EXPECT_FALSE(r.has_block);
+    for (const block_layout_row& layout : block_layouts()) {
+        read_outcome r = read_text(HEADER, IMAGE_CHUNK - 1, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(r.status, ERR_INITIAL_ALLOC) << layout.name;
+        EXPECT_FALSE(r.has_block) << layout.name;
+    }
 }
 
 // The pair state machine one character at a time, for the data after the
@@ -274,20 +294,28 @@ bytes state_machine(const std::string& data)
 
 // Long runs of the written shape are decoded many pairs at a time; one
 // character of another kind, at any place in such a run, must give what
-// the state machine gives.
+// the state machine gives. 60 pairs are a group of 32, one of 16 and
+// scalar groups of 8 and 4, so every path meets the edges of each.
 TEST(reader_runs, one_odd_character_anywhere_in_a_run)
 {
     std::string run = pairs(60).substr(HEADER.size());
     // The characters just outside the digit ranges too: / : @ G ` g, and
     // lower-case digits.
-    for (char odd : {'a', 'f', '7', ' ', '\n', '/', ':', '@', 'G', '`', 'g', '\xFF', '\0'}) {
-        for (std::size_t at = 0; at < run.size(); ++at) {
-            std::string data = run;
-            data[at] = odd;
-            read_outcome r = read_text(HEADER + data);
-            ASSERT_EQ(r.status, STATUS_OK);
-            ASSERT_EQ(r.data, state_machine(data)) << "character " << int(odd) << " at " << at;
-            ASSERT_EQ(observed_differences(HEADER + data), "") << "character " << int(odd) << " at " << at;
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (char odd : {'a', 'f', '7', ' ', '\n', '/', ':', '@', 'G', '`', 'g', '\xFF', '\0'}) {
+            for (std::size_t at = 0; at < run.size(); ++at) {
+                std::string data = run;
+                data[at] = odd;
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data))
+                    << way.name << ": character " << int(odd) << " at " << at;
+                // The observed read takes the fastest path; once a case.
+                if (way.path == VECTOR_PATH_SCALAR) {
+                    ASSERT_EQ(observed_differences(HEADER + data), "")
+                        << "character " << int(odd) << " at " << at;
+                }
+            }
         }
     }
 }
@@ -350,11 +378,14 @@ TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
         for (const auto& [pair_at, length] : placements) {
             std::string text = text_with_pair_at(pair_at, length);
             ASSERT_EQ(text.size(), length);
-            read_outcome r = read_text(text);
-            ASSERT_EQ(r.status, STATUS_OK);
             bytes expected = state_machine(text.substr(HEADER.size()));
             EXPECT_EQ(expected.back() == 0xA5, pair_at + 2 <= length);
-            EXPECT_EQ(r.data, expected) << "pair at " << pair_at << ", " << length << " characters";
+            for (const vector_path_row& way : vector_paths_here()) {
+                read_outcome r = read_on(text, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                EXPECT_EQ(r.data, expected)
+                    << way.name << ": pair at " << pair_at << ", " << length << " characters";
+            }
             EXPECT_EQ(observed_differences(text), "")
                 << "pair at " << pair_at << ", " << length << " characters";
         }
@@ -370,9 +401,12 @@ TEST(reader_block_edges, run_without_separators_across_the_edge)
             std::string text = HEADER;
             for (std::size_t i = text.size(); i < length; ++i)
                 text += "0123456789ABCDEF"[i * 7 % 16];
-            read_outcome r = read_text(text);
-            ASSERT_EQ(r.status, STATUS_OK);
-            EXPECT_EQ(r.data, state_machine(text.substr(HEADER.size()))) << length << " characters";
+            for (const vector_path_row& way : vector_paths_here()) {
+                read_outcome r = read_on(text, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                EXPECT_EQ(r.data, state_machine(text.substr(HEADER.size())))
+                    << way.name << ": " << length << " characters";
+            }
             EXPECT_EQ(observed_differences(text), "") << length << " characters";
         }
     }
@@ -388,19 +422,23 @@ TEST(reader_growth, growth_fails_on_pairs_without_separators)
             text += "5A";
         return text;
     };
-    read_outcome fits = read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK);
-    EXPECT_EQ(fits.status, STATUS_OK);
-    EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
-    read_outcome full = read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK);
-    EXPECT_EQ(full.status, ERR_GROW_ALLOC);
-    EXPECT_FALSE(full.has_block);
-    read_outcome more = read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK);
-    EXPECT_EQ(more.status, ERR_GROW_ALLOC);
-    EXPECT_FALSE(more.has_block);
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        read_outcome fits = read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
+        read_outcome full = read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(full.has_block);
+        read_outcome more = read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(more.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(more.has_block);
+    }
 }
 
-// Groups of sixteen triples are decoded sixteen at a time where the
-// processor can: every digit value stands once in every lane, high and low.
+// Groups of triples are decoded sixteen or thirty-two at a time where the
+// processor can: every digit value stands once in every lane, high and low,
+// on every path.
 TEST(reader_runs, every_digit_in_every_lane)
 {
     const char digits[] = "0123456789ABCDEF";
@@ -416,9 +454,11 @@ TEST(reader_runs, every_digit_in_every_lane)
             expected.push_back(static_cast<unsigned char>(high << 4 | low));
         }
     }
-    read_outcome r = read_text(text);
-    ASSERT_EQ(r.status, STATUS_OK);
-    EXPECT_EQ(r.data, expected);
+    for (const vector_path_row& way : vector_paths_here()) {
+        read_outcome r = read_on(text, way);
+        ASSERT_EQ(r.status, STATUS_OK);
+        EXPECT_EQ(r.data, expected) << way.name;
+    }
 }
 
 // A digit where a separator belongs breaks the run there, whichever lane of
@@ -453,13 +493,18 @@ TEST(reader_runs, digit_in_every_separator_lane)
 TEST(reader_runs, lone_digit_or_odd_run_anywhere_in_a_run)
 {
     std::string run = pairs(40).substr(HEADER.size());
-    for (const char* extra : {"7", "7 ", " 7", "C"}) {
-        for (std::size_t at = 0; at <= run.size(); ++at) {
-            std::string data = run.substr(0, at) + extra + run.substr(at);
-            read_outcome r = read_text(HEADER + data);
-            ASSERT_EQ(r.status, STATUS_OK);
-            ASSERT_EQ(r.data, state_machine(data)) << "\"" << extra << "\" at " << at;
-            ASSERT_EQ(observed_differences(HEADER + data), "") << "\"" << extra << "\" at " << at;
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (const char* extra : {"7", "7 ", " 7", "C"}) {
+            for (std::size_t at = 0; at <= run.size(); ++at) {
+                std::string data = run.substr(0, at) + extra + run.substr(at);
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data)) << way.name << ": \"" << extra << "\" at " << at;
+                // The observed read takes the fastest path; once a case.
+                if (way.path == VECTOR_PATH_SCALAR) {
+                    ASSERT_EQ(observed_differences(HEADER + data), "") << "\"" << extra << "\" at " << at;
+                }
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "code_paths.h"
 #include "tailswap/hex_reader.h"
 #include "tailswap/hex_writer.h"
 #include "tailswap/image_types.h"
@@ -26,12 +27,12 @@ std::string temp_path()
     return scratch_dir() + "/hex_writer_" + info->name() + ".txt";
 }
 
-std::string written(const bytes& image, int* status)
+std::string written(const bytes& image, int* status, int vector_path = VECTOR_PATH_AVX2)
 {
     std::string path = temp_path();
     std::FILE* f = std::fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
-    *status = write_hex_image(f, image.data(), static_cast<std::uint32_t>(image.size()));
+    *status = write_hex_image_using(f, image.data(), static_cast<std::uint32_t>(image.size()), vector_path);
     bool exists = false;
     std::string text = read_file(path, &exists);
     std::remove(path.c_str());
@@ -81,26 +82,30 @@ TEST(writer_layout, exact_text)
         {"full_line_and_one", counting(25), HEAD + LINE_24 + "18 \n\x03"},
         {"high_values", {0xFF, 0x00, 0x9F}, HEAD + "FF 00 9F \n\x03"},
     };
-    for (const layout_case& c : cases) {
-        int status = -5;
-        EXPECT_EQ(written(c.image, &status), platform_text(c.text)) << c.name;
-        EXPECT_EQ(status, STATUS_OK) << c.name;
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (const layout_case& c : cases) {
+            int status = -5;
+            EXPECT_EQ(written(c.image, &status, way.path), platform_text(c.text)) << way.name << " " << c.name;
+            EXPECT_EQ(status, STATUS_OK) << way.name << " " << c.name;
+        }
     }
 }
 
 // Every length up to a few groups of bytes, so that each way through the
-// encoder (whole groups, a short rest, line ends inside and between
-// groups) meets every byte value. The model gives what "%02X" and a separator
-// written for each byte give.
+// encoder (whole groups of 32 and 16, a short rest, line ends inside and
+// between groups) meets every byte value, on every path. The model gives
+// what "%02X" and a separator written for each byte give.
 TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
 {
-    for (std::size_t n = 0; n <= 200; ++n) {
-        bytes image(n);
-        for (std::size_t i = 0; i < n; ++i)
-            image[i] = static_cast<unsigned char>(i * 37 + n);
-        int status = -5;
-        ASSERT_EQ(written(image, &status), platform_text(layout_of(image))) << n;
-        ASSERT_EQ(status, STATUS_OK) << n;
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (std::size_t n = 0; n <= 200; ++n) {
+            bytes image(n);
+            for (std::size_t i = 0; i < n; ++i)
+                image[i] = static_cast<unsigned char>(i * 37 + n);
+            int status = -5;
+            ASSERT_EQ(written(image, &status, way.path), platform_text(layout_of(image))) << way.name << " " << n;
+            ASSERT_EQ(status, STATUS_OK) << way.name << " " << n;
+        }
     }
 }
 
@@ -128,7 +133,7 @@ TEST(writer_layout, reads_back_to_the_same_bytes)
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(status, STATUS_OK);
         EXPECT_EQ(bytes(block, block + count), image) << n;
-        std::free(block);
+        release_image_block(block);
         std::remove(path.c_str());
     }
 }
@@ -151,15 +156,17 @@ namespace {
 
 TEST(writer_block_edges, text_ending_at_the_block_edge_is_whole)
 {
-    for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
-        bytes image(n);
-        for (std::size_t i = 0; i < n; ++i)
-            image[i] = static_cast<unsigned char>(i * 13 + 7);
-        int status = -5;
-        std::string text = written(image, &status);
-        EXPECT_EQ(status, STATUS_OK) << n;
-        EXPECT_EQ(text.size(), platform_text(layout_of(image)).size()) << n;
-        EXPECT_TRUE(text == platform_text(layout_of(image))) << n << " bytes";
+    for (const vector_path_row& way : vector_paths_here()) {
+        for (std::size_t n : {WRITE_EDGE_BYTES - 1, WRITE_EDGE_BYTES, WRITE_EDGE_BYTES + 1}) {
+            bytes image(n);
+            for (std::size_t i = 0; i < n; ++i)
+                image[i] = static_cast<unsigned char>(i * 13 + 7);
+            int status = -5;
+            std::string text = written(image, &status, way.path);
+            EXPECT_EQ(status, STATUS_OK) << way.name << " " << n;
+            EXPECT_EQ(text.size(), platform_text(layout_of(image)).size()) << way.name << " " << n;
+            EXPECT_TRUE(text == platform_text(layout_of(image))) << way.name << " " << n << " bytes";
+        }
     }
 }
 

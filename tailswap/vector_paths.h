@@ -1,0 +1,12 @@
+#pragma once
+// The ways through the reader's and the writer's inner loops: one digit or
+// byte at a time, or many at once with the processor's vector instructions
+// where it has them. Each gives the same bytes; tests take every way the
+// processor they run on has.
+
+constexpr int VECTOR_PATH_SCALAR = 0;
+constexpr int VECTOR_PATH_SSSE3 = 1; // x86: 16 bytes at a time
+constexpr int VECTOR_PATH_AVX2 = 2;  // x86: 32 bytes at a time
+
+// The fastest way this processor has.
+int best_vector_path();

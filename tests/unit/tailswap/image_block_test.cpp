@@ -1,0 +1,118 @@
+// The image buffer's block: its contents across growth, its ceiling, and on
+// Linux the huge-page range that it grows in.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "code_paths.h"
+#include "tailswap/image_block.h"
+#include "tailswap/image_types.h"
+
+namespace {
+
+// Fills bytes [from, to) of the block with a pattern of their offsets.
+void fill(unsigned char* block, std::uint64_t from, std::uint64_t to)
+{
+    for (std::uint64_t i = from; i < to; ++i)
+        block[i] = static_cast<unsigned char>(i * 31 + (i >> 12));
+}
+
+// The first and the last byte of every 4 KiB, and the last byte.
+bool holds_pattern(const unsigned char* block, std::uint64_t to)
+{
+    for (std::uint64_t i = 0; i < to; i += 4095)
+        if (block[i] != static_cast<unsigned char>(i * 31 + (i >> 12)))
+            return false;
+    return block[to - 1] == static_cast<unsigned char>((to - 1) * 31 + ((to - 1) >> 12));
+}
+
+TEST(image_block, keeps_its_contents_as_it_grows)
+{
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        std::uint64_t capacity = IMAGE_CHUNK;
+        unsigned char* block = allocate_image_block(capacity, IMAGE_CAPACITY_MAX, layout.layout);
+        ASSERT_NE(block, nullptr);
+        fill(block, 0, capacity);
+        // Doubling, then steps of one chunk, as the reader grows it.
+        for (std::uint64_t next : {2, 4, 8, 9, 10, 16, 17}) {
+            ASSERT_EQ(grow_image_block(&block, next * IMAGE_CHUNK), 1) << next;
+            fill(block, capacity, next * IMAGE_CHUNK);
+            capacity = next * IMAGE_CHUNK;
+            ASSERT_TRUE(holds_pattern(block, capacity)) << next;
+        }
+        release_image_block(block);
+    }
+}
+
+// The ceiling the block was made for stands; a refused growth leaves the
+// block whole and usable.
+TEST(image_block, growth_past_its_ceiling_is_refused)
+{
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        const std::uint64_t ceiling = 3 * std::uint64_t{IMAGE_CHUNK};
+        unsigned char* block = allocate_image_block(IMAGE_CHUNK, ceiling, layout.layout);
+        ASSERT_NE(block, nullptr);
+        fill(block, 0, IMAGE_CHUNK);
+        unsigned char* before = block;
+        EXPECT_EQ(grow_image_block(&block, ceiling + IMAGE_CHUNK), 0);
+        EXPECT_EQ(block, before);
+        EXPECT_TRUE(holds_pattern(block, IMAGE_CHUNK));
+        ASSERT_EQ(grow_image_block(&block, ceiling), 1);
+        fill(block, IMAGE_CHUNK, ceiling);
+        EXPECT_TRUE(holds_pattern(block, ceiling));
+        release_image_block(block);
+    }
+}
+
+TEST(image_block, heap_layout_on_request)
+{
+    unsigned char* block = allocate_image_block(IMAGE_CHUNK, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_HEAP);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_HEAP);
+    release_image_block(block);
+    release_image_block(nullptr);
+}
+
+#ifdef __linux__
+// On Linux the block starts on a huge page whatever its capacity, grows in
+// place through the next doubling, and keeps its contents when it moves on to
+// a larger range, up to the largest capacity; none of it is written but
+// what is filled here.
+TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
+{
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    unsigned char* block = allocate_image_block(chunk, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
+    fill(block, 0, chunk);
+    unsigned char* start = block;
+    for (std::uint64_t capacity : {2 * chunk}) {
+        ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
+        EXPECT_EQ(block, start) << capacity;
+    }
+    const std::uint64_t largest = IMAGE_CAPACITY_MAX - IMAGE_CAPACITY_MAX % chunk;
+    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 1000 * chunk, largest}) {
+        ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * 1024 * 1024), 0u) << capacity;
+        EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
+        block[capacity - 1] = 0x5A; // the last byte is there to write
+        EXPECT_EQ(block[capacity - 1], 0x5A);
+        EXPECT_TRUE(holds_pattern(block, chunk)) << capacity;
+    }
+    release_image_block(block);
+}
+#else
+// Without huge pages to ask for, the best layout is the heap.
+TEST(image_block, heap_where_there_are_no_huge_pages)
+{
+    unsigned char* block = allocate_image_block(IMAGE_CHUNK, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_HEAP);
+    release_image_block(block);
+}
+#endif
+
+} // namespace
