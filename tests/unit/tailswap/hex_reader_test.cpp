@@ -462,10 +462,11 @@ TEST(reader_runs, every_digit_in_every_lane)
 }
 
 // A digit where a separator belongs breaks the run there, whichever lane of
-// the vector decoder that separator falls in: for each digit, each of the
-// first sixteen triples' separators in turn. The other digits of the run
-// are never that digit, so that no digit lane sends the group to the scalar
-// decoder before the separator's lane is tested.
+// a vector decoder that separator falls in: for each digit and each code
+// path, each of the first 32 triples' separators in turn (both halves of
+// the AVX2 vectors). The other digits of the run are never that digit, so
+// that no digit lane sends the group to the scalar decoder before the
+// separator's lane is tested.
 TEST(reader_runs, digit_in_every_separator_lane)
 {
     const std::string digits = "0123456789ABCDEF";
@@ -478,12 +479,14 @@ TEST(reader_runs, digit_in_every_separator_lane)
             run += others[(k * 7 + 3) % others.size()];
             run += ' ';
         }
-        for (std::size_t triple = 0; triple < 16; ++triple) {
-            std::string data = run;
-            data[3 * triple + 2] = odd;
-            read_outcome r = read_text(HEADER + data);
-            ASSERT_EQ(r.status, STATUS_OK);
-            ASSERT_EQ(r.data, state_machine(data)) << odd << " after triple " << triple;
+        for (const vector_path_row& way : vector_paths_here()) {
+            for (std::size_t triple = 0; triple < 32; ++triple) {
+                std::string data = run;
+                data[3 * triple + 2] = odd;
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data)) << way.name << ": " << odd << " after triple " << triple;
+            }
         }
     }
 }
