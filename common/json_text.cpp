@@ -39,12 +39,10 @@ std::size_t utf8_sequence(const unsigned char* s, std::size_t left)
     return length;
 }
 
-} // namespace
-
-void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
+// The bytes escaped, without the quotes.
+void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes);
-    std::fputc('"', out);
     std::size_t i = 0;
     while (i < length) {
         unsigned char c = s[i];
@@ -72,6 +70,23 @@ void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
         }
         i += n;
     }
+}
+
+} // namespace
+
+void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
+{
+    std::fputc('"', out);
+    write_escaped(out, bytes, length);
+    std::fputc('"', out);
+}
+
+void json_write_pieces(std::FILE* out, const char* const* pieces, std::size_t count)
+{
+    std::fputc('"', out);
+    for (std::size_t i = 0; i < count; ++i)
+        if (pieces[i] != nullptr)
+            write_escaped(out, pieces[i], std::strlen(pieces[i]));
     std::fputc('"', out);
 }
 

@@ -14,3 +14,7 @@ void json_write_string(std::FILE* out, const char* bytes, std::size_t length);
 
 // The same for a NUL-terminated string.
 void json_write_c_string(std::FILE* out, const char* text);
+
+// One JSON string of the NUL-terminated pieces one after another, each
+// checked for UTF-8 on its own; a null piece is left out.
+void json_write_pieces(std::FILE* out, const char* const* pieces, std::size_t count);

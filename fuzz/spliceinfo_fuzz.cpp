@@ -124,13 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::FILE* in = std::fopen(words[i + 1].c_str(), "r");
         fuzz_check(in != nullptr, "the input opens");
-        const int input = add_input(&model, words[i + 1], static_cast<int>(i) + 1);
+        const int input = add_input(&model, words[i + 1].c_str(), static_cast<int>(i) + 1);
+        fuzz_check(input >= 0, "the input is added");
         fuzz_check(scan_input(in, &model, input, i > 0, block, &state) == 0, "the input is read");
         std::fclose(in);
     }
     finish_join_model(&model);
 
-    const std::vector<address_range> ranges = merged_ranges(&model.addresses);
+    std::vector<address_range> ranges;
+    range_cursor cursor{};
+    for (address_range r; next_merged_range(&model.addresses, &cursor, &r);)
+        ranges.push_back(r);
     fuzz_check(ranges.size() == join.ranges.size(), "as many ranges as the join has");
     for (std::size_t i = 0; i < ranges.size(); ++i)
         fuzz_check(ranges[i].first == join.ranges[i].first && ranges[i].last == join.ranges[i].second,
@@ -151,5 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(document["join"]["data_records"].whole() == join.data_records,
                "the JSON counts the join's records");
     fuzz_check(!written(write_listing, &model).empty(), "the listing is written");
+    free_join_model(&model);
     return 0;
 }

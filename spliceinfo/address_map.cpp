@@ -1,15 +1,13 @@
 #include "address_map.h"
 
-#include <algorithm>
+#include <cerrno>
 
 namespace {
 
-// The lines of the records that wrote `first` to `last` of a stretch that
-// starts at `start`.
-void lines_of(std::uint64_t start, const stretch& s, std::uint64_t first, std::uint64_t last,
-              std::uint64_t* first_line, std::uint64_t* last_line)
+// The lines of the records that wrote `first` to `last` of a stretch.
+void lines_of(const stretch& s, std::uint64_t first, std::uint64_t last, std::uint64_t* first_line,
+              std::uint64_t* last_line)
 {
-    (void)start;
     if (!s.regular) {
         *first_line = s.first_line;
         *last_line = s.last_line;
@@ -46,115 +44,163 @@ bool grow(stretch* s, std::uint64_t length, int input, std::uint64_t line)
     return true;
 }
 
+std::uint64_t lower(std::uint64_t a, std::uint64_t b)
+{
+    return a < b ? a : b;
+}
+
+std::uint64_t higher(std::uint64_t a, std::uint64_t b)
+{
+    return a > b ? a : b;
+}
+
+// The node at the cursor as a range, and the cursor on to the next node.
+// Returns 0 after the last.
+template <class Node> int step(const ordered_tree<Node>* map, range_cursor* cursor, address_range* range)
+{
+    if (!cursor->started) {
+        cursor->at = tree_lowest(map);
+        cursor->started = 1;
+    }
+    if (cursor->at == NO_NODE)
+        return 0;
+    range->first = map->nodes[cursor->at].key;
+    range->last = map->nodes[cursor->at].end - 1;
+    cursor->at = tree_after(map, cursor->at);
+    return 1;
+}
+
 } // namespace
 
 void init_address_ranges(address_ranges* ranges)
 {
-    ranges->stretches.clear();
-    ranges->last_grown = ranges->stretches.end();
+    tree_init(&ranges->stretches);
+    ranges->last_grown = NO_NODE;
 }
 
-void add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length, int input,
-                std::uint64_t line, std::vector<overlap_part>* overlaps)
+void free_address_ranges(address_ranges* ranges)
 {
-    address_map& map = ranges->stretches;
+    tree_free(&ranges->stretches);
+    ranges->last_grown = NO_NODE;
+}
+
+int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length, int input,
+               std::uint64_t line, overlap_part* overlaps, std::size_t* count)
+{
+    ordered_tree<stretch>* map = &ranges->stretches;
     const std::uint64_t end = first + length;
+    *count = 0;
     // The common case: the record continues the one before it.
-    auto& grown = ranges->last_grown;
-    if (grown != map.end() && grown->second.end == first) {
-        auto next = std::next(grown);
-        if ((next == map.end() || next->first >= end) && grow(&grown->second, length, input, line))
-            return;
+    std::uint32_t& grown = ranges->last_grown;
+    if (grown != NO_NODE && map->nodes[grown].end == first) {
+        const std::uint32_t next = tree_after(map, grown);
+        if ((next == NO_NODE || map->nodes[next].key >= end) && grow(&map->nodes[grown], length, input, line))
+            return 0;
     }
 
-    auto it = map.upper_bound(first);
-    if (it != map.begin() && std::prev(it)->second.end > first)
-        --it;
+    std::uint32_t it = tree_first_above(map, first);
+    const std::uint32_t before_first = tree_before(map, it);
+    if (before_first != NO_NODE && map->nodes[before_first].end > first)
+        it = before_first;
     std::uint64_t at = first;
-    grown = map.end();
+    grown = NO_NODE;
     while (at < end) {
-        if (it != map.end() && it->first <= at) {
+        if (it != NO_NODE && map->nodes[it].key <= at) {
             // Written before: [at, min(end, it.end)).
-            const std::uint64_t part_end = std::min(end, it->second.end);
-            overlap_part part{at, part_end - 1, it->second.input, 0, 0};
-            lines_of(it->first, it->second, at, part_end - 1, &part.earlier_first_line,
-                     &part.earlier_last_line);
-            overlaps->push_back(part);
+            const stretch& s = map->nodes[it];
+            const std::uint64_t part_end = lower(end, s.end);
+            if (*count < OVERLAPS_MAX) {
+                overlap_part part{at, part_end - 1, s.input, 0, 0};
+                lines_of(s, at, part_end - 1, &part.earlier_first_line, &part.earlier_last_line);
+                overlaps[(*count)++] = part;
+            }
             at = part_end;
-            ++it;
+            it = tree_after(map, it);
             continue;
         }
         // Not written yet: up to the next stretch or the record's end.
-        const std::uint64_t gap_end = it != map.end() ? std::min(end, it->first) : end;
-        auto before = it != map.begin() ? std::prev(it) : map.end();
-        if (before != map.end() && before->second.end == at && at == first &&
-            grow(&before->second, gap_end - at, input, line)) {
+        const std::uint64_t gap_end = it != NO_NODE ? lower(end, map->nodes[it].key) : end;
+        const std::uint32_t before = tree_before(map, it);
+        if (before != NO_NODE && map->nodes[before].end == at && at == first &&
+            grow(&map->nodes[before], gap_end - at, input, line)) {
             grown = before;
         } else {
-            stretch s{gap_end, input, line, end, 0, 1, line, true, false};
-            grown = map.emplace_hint(it, at, s);
+            const stretch s{at, gap_end, line, end, 0, 1, line, input, true, false, NO_NODE, NO_NODE, 0};
+            grown = tree_insert(map, s);
+            if (grown == NO_NODE)
+                return ENOMEM;
         }
         at = gap_end;
     }
     // Only a stretch that ends with the record may grow with the next one.
-    if (grown != map.end() && grown->second.end != end)
-        grown = map.end();
+    if (grown != NO_NODE && map->nodes[grown].end != end)
+        grown = NO_NODE;
+    return 0;
 }
 
-std::vector<address_range> merged_ranges(const address_ranges* ranges)
+int next_merged_range(const address_ranges* ranges, range_cursor* cursor, address_range* range)
 {
-    std::vector<address_range> merged;
-    for (const auto& [start, s] : ranges->stretches) {
-        if (!merged.empty() && merged.back().last + 1 == start)
-            merged.back().last = s.end - 1;
-        else
-            merged.push_back({start, s.end - 1});
+    const ordered_tree<stretch>* map = &ranges->stretches;
+    if (!step(map, cursor, range))
+        return 0;
+    while (cursor->at != NO_NODE && map->nodes[cursor->at].key == range->last + 1) {
+        range->last = map->nodes[cursor->at].end - 1;
+        cursor->at = tree_after(map, cursor->at);
     }
-    return merged;
+    return 1;
 }
 
-std::uint64_t total_bytes(const std::vector<address_range>& ranges)
+std::uint64_t written_bytes(const address_ranges* ranges)
 {
     std::uint64_t total = 0;
-    for (const address_range& r : ranges)
+    range_cursor cursor{};
+    address_range r;
+    while (next_merged_range(ranges, &cursor, &r))
         total += r.last - r.first + 1;
     return total;
 }
 
 void init_range_set(range_set* set)
 {
-    set->ranges.clear();
-    set->last_grown = set->ranges.end();
+    tree_init(&set->ranges);
+    set->last_grown = NO_NODE;
 }
 
-void add_range(range_set* set, std::uint64_t first, std::uint64_t length)
+void free_range_set(range_set* set)
 {
-    auto& map = set->ranges;
+    tree_free(&set->ranges);
+    set->last_grown = NO_NODE;
+}
+
+int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
+{
+    ordered_tree<range_node>* map = &set->ranges;
     std::uint64_t end = first + length;
-    auto& grown = set->last_grown;
-    if (grown != map.end() && grown->second == first) {
-        auto next = std::next(grown);
-        if (next == map.end() || next->first > end) {
-            grown->second = end;
-            return;
+    std::uint32_t& grown = set->last_grown;
+    if (grown != NO_NODE && map->nodes[grown].end == first) {
+        const std::uint32_t next = tree_after(map, grown);
+        if (next == NO_NODE || map->nodes[next].key > end) {
+            map->nodes[grown].end = end;
+            return 0;
         }
     }
-    // Every range that touches the new one is merged into it.
-    auto it = map.upper_bound(first);
-    if (it != map.begin() && std::prev(it)->second >= first)
-        --it;
-    while (it != map.end() && it->first <= end) {
-        first = std::min(first, it->first);
-        end = std::max(end, it->second);
-        it = map.erase(it);
+    // Every range that touches the new one is merged into it. The ranges
+    // held touch no other, so only the last that starts at or before the
+    // new one's end can touch it, each time.
+    for (;;) {
+        const std::uint32_t it = tree_last_at_most(map, end);
+        if (it == NO_NODE || map->nodes[it].end < first)
+            break;
+        const range_node r = map->nodes[it];
+        first = lower(first, r.key);
+        end = higher(end, r.end);
+        tree_erase(map, r.key);
     }
-    grown = map.emplace_hint(it, first, end);
+    grown = tree_insert(map, range_node{first, end, NO_NODE, NO_NODE, 0});
+    return grown == NO_NODE ? ENOMEM : 0;
 }
 
-std::vector<address_range> ranges_of(const range_set* set)
+int next_range(const range_set* set, range_cursor* cursor, address_range* range)
 {
-    std::vector<address_range> ranges;
-    for (const auto& [first, end] : set->ranges)
-        ranges.push_back({first, end - 1});
-    return ranges;
+    return step(&set->ranges, cursor, range);
 }

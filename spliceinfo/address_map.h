@@ -6,24 +6,25 @@
 // one stretch, so a file written in order costs one entry however large it
 // is, and the line of any of its bytes is still known exactly.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <vector>
+
+#include "ordered_tree.h"
 
 struct stretch {
-    std::uint64_t end; // one past the last address
-    int input;
+    std::uint64_t key;        // the first address
+    std::uint64_t end;        // one past the last address
     std::uint64_t first_line; // the line of the record that wrote the first address
     std::uint64_t head_end;   // one past the first record's last address
     std::uint64_t length;     // the length of the records after the first; 0 until known
     std::uint64_t lines;      // the records in the stretch
     std::uint64_t last_line;  // the line of the last record
-    bool regular;             // the lines of the records follow the rule above
-    bool closed;              // a shorter record ended the stretch
+    int input;
+    bool regular; // the lines of the records follow the rule above
+    bool closed;  // a shorter record ended the stretch
+    std::uint32_t left, right;
+    int height;
 };
-
-// Keyed by the first address.
-using address_map = std::map<std::uint64_t, stretch>;
 
 // A part of a new record that an earlier one wrote already.
 struct overlap_part {
@@ -35,17 +36,24 @@ struct overlap_part {
 };
 
 struct address_ranges {
-    address_map stretches;
-    address_map::iterator last_grown; // the stretch the last record grew, or end
+    ordered_tree<stretch> stretches;
+    std::uint32_t last_grown; // the stretch the last record grew, or NO_NODE
 };
 
 void init_address_ranges(address_ranges* ranges);
+void free_address_ranges(address_ranges* ranges);
 
-// Adds a record of `length` bytes (not 0) at `first` from `line` of
-// `input`. The parts that earlier records wrote go to *overlaps, in address
-// order; only the rest is added.
-void add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length, int input,
-                std::uint64_t line, std::vector<overlap_part>* overlaps);
+// The most overlap parts one record can have: one a byte, and a record
+// holds fewer than 256 data bytes.
+constexpr std::size_t OVERLAPS_MAX = 256;
+
+// Adds a record of `length` bytes (1 to OVERLAPS_MAX) at `first` from
+// `line` of `input`. The parts that earlier records wrote go to
+// overlaps[0 .. *count), in address order; only the rest is added.
+// Returns 0, or ENOMEM when no memory could be had for it: what it adds is
+// then not known.
+int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length, int input,
+               std::uint64_t line, overlap_part* overlaps, std::size_t* count);
 
 // A range of addresses written, for the listings.
 struct address_range {
@@ -53,19 +61,38 @@ struct address_range {
     std::uint64_t last;
 };
 
-// The addresses written, touching stretches merged, in address order.
-std::vector<address_range> merged_ranges(const address_ranges* ranges);
+// Where a walk through the ranges is; zero to start at the lowest.
+struct range_cursor {
+    std::uint32_t at;
+    int started;
+};
+
+// The addresses written, touching stretches merged, in address order:
+// each call gives the next range and returns 1, or returns 0 after the last.
+int next_merged_range(const address_ranges* ranges, range_cursor* cursor, address_range* range);
+
+// The number of addresses written.
+std::uint64_t written_bytes(const address_ranges* ranges);
 
 // The addresses one input writes: first address to one past the last,
 // touching ranges merged as they come.
+struct range_node {
+    std::uint64_t key; // the first address
+    std::uint64_t end;
+    std::uint32_t left, right;
+    int height;
+};
+
 struct range_set {
-    std::map<std::uint64_t, std::uint64_t> ranges;
-    std::map<std::uint64_t, std::uint64_t>::iterator last_grown;
+    ordered_tree<range_node> ranges;
+    std::uint32_t last_grown; // the range the last one grew, or NO_NODE
 };
 
 void init_range_set(range_set* set);
-void add_range(range_set* set, std::uint64_t first, std::uint64_t length);
-std::vector<address_range> ranges_of(const range_set* set);
+void free_range_set(range_set* set);
 
-// The number of addresses written.
-std::uint64_t total_bytes(const std::vector<address_range>& ranges);
+// Returns 0, or ENOMEM when no memory could be had.
+int add_range(range_set* set, std::uint64_t first, std::uint64_t length);
+
+// The ranges in address order, as next_merged_range gives them.
+int next_range(const range_set* set, range_cursor* cursor, address_range* range);

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "../common/block_size.h"
@@ -28,7 +29,8 @@ const lister_program ABOUT = {
 // Scans one input, the `position`th name, into the model; `name` is null
 // for standard input. An input that cannot be opened keeps its place: the
 // one after it is still a later input, as it is for splicer.
-// Returns 0, or 1 when it could not be opened or read.
+// Returns 0, 1 when it could not be opened or read, or ENOMEM when memory
+// ran out: the picture of the join is then not whole, and the run stops.
 int read_input(const char* program, const char* name, int position, join_model* model, char* block,
                scan_state* state)
 {
@@ -38,8 +40,9 @@ int read_input(const char* program, const char* name, int position, join_model* 
         errno = 0;
         in = std::fopen(name, "r");
         if (in == nullptr) {
-            report_input_failure(program, shown, errno != 0 ? errno : ENOENT);
-            return 1;
+            const int error_number = errno != 0 ? errno : ENOENT;
+            report_input_failure(program, shown, error_number);
+            return error_number == ENOMEM ? ENOMEM : 1;
         }
         // Some systems open a directory, which then cannot be read.
         if (is_directory(name)) {
@@ -49,14 +52,14 @@ int read_input(const char* program, const char* name, int position, join_model* 
         }
     }
     const int input = add_input(model, shown, position);
-    const int failure = scan_input(in, model, input, position > 1, block, state);
+    const int failure = input < 0 ? ENOMEM : scan_input(in, model, input, position > 1, block, state);
     if (in != stdin)
         std::fclose(in);
     if (failure != 0) {
         report_input_failure(program, shown, failure);
-        return 1;
+        return failure == ENOMEM ? ENOMEM : 1;
     }
-    model->inputs[static_cast<std::size_t>(input)].read = true;
+    model->inputs[input].read = true;
     return 0;
 }
 
@@ -77,19 +80,29 @@ int spliceinfo_main(int argc, char** argv)
     init_join_model(&model);
     scan_state state{false};
     int trouble = 0;
-    if (command.first_input == argc)
-        trouble |= read_input(program, nullptr, 1, &model, block, &state);
-    for (int i = command.first_input; i < argc; ++i) {
-        // "-" is standard input.
-        const char* name = argv[i][0] == '-' && argv[i][1] == '\0' ? nullptr : argv[i];
-        trouble |= read_input(program, name, i - command.first_input + 1, &model, block, &state);
+    const char* failed = nullptr; // the input being read when memory ran out
+    const int names = argc - command.first_input;
+    for (int k = 0; k < (names == 0 ? 1 : names) && failed == nullptr; ++k) {
+        // "-" is standard input, as is no name at all.
+        const char* word = names == 0 ? "-" : argv[command.first_input + k];
+        const char* name = word[0] == '-' && word[1] == '\0' ? nullptr : word;
+        const int result = read_input(program, name, k + 1, &model, block, &state);
+        if (result == ENOMEM)
+            failed = name != nullptr ? name : "standard input";
+        trouble |= result != 0;
     }
-    finish_join_model(&model);
-
-    if (command.json)
-        write_json(stdout, &model);
-    else
-        write_listing(stdout, &model);
+    // The report needs no memory of its own: it is written from the model.
+    if (failed == nullptr) {
+        finish_join_model(&model);
+        if (command.json)
+            write_json(stdout, &model);
+        else
+            write_listing(stdout, &model);
+    } else {
+        write_not_read(stdout, failed, command.json, ENOMEM);
+    }
+    const std::uint64_t problems = problem_count(&model);
+    free_join_model(&model);
     errno = 0;
     if (close_output(stdout) != 0) {
         report_input_failure(program, "standard output", errno != 0 ? errno : EIO);
@@ -97,5 +110,5 @@ int spliceinfo_main(int argc, char** argv)
     }
     if (trouble)
         return LISTER_EXIT_TROUBLE;
-    return problem_count(&model) > 0 ? LISTER_EXIT_PROBLEM : LISTER_EXIT_GOOD;
+    return problems > 0 ? LISTER_EXIT_PROBLEM : LISTER_EXIT_GOOD;
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "../common/block_size.h"
 #include "record_parse.h"
@@ -35,7 +34,8 @@ struct scanner {
     std::uint64_t first_after_data; // the first data record after the S7 line
     std::uint64_t kept_lines;
     bool narrow_noted;
-    std::vector<overlap_part> overlaps;
+    int out_of_memory; // ENOMEM once an entry or a range could not be kept
+    overlap_part overlaps[OVERLAPS_MAX];
 };
 
 bool is_blank(const line_view& v)
@@ -50,7 +50,8 @@ bool is_blank(const line_view& v)
 
 void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry& numbers = {})
 {
-    add_entry(s->model, kind, s->input, line, continues, numbers);
+    if (add_entry(s->model, kind, s->input, line, continues, numbers) != 0)
+        s->out_of_memory = ENOMEM;
 }
 
 // Whether this line continues the last run of `kind`: that run ended on
@@ -71,9 +72,8 @@ void flush_blanks(scanner* s)
 void keep_header(scanner* s, const line_view& v, const srecord& r)
 {
     s->in->has_header = true;
-    std::string bytes(r.data_bytes, '\0');
-    decode_hex(v.text + r.data_offset, r.data_bytes, reinterpret_cast<unsigned char*>(&bytes[0]));
-    s->in->header = bytes;
+    s->in->header_bytes = r.data_bytes;
+    decode_hex(v.text + r.data_offset, r.data_bytes, s->in->header);
 }
 
 void first_line(scanner* s, const line_view& v)
@@ -124,10 +124,15 @@ void data_record(scanner* s, const srecord& r)
     model->data_bytes += r.data_bytes;
     if (r.data_bytes == 0)
         return;
-    add_range(&in->ranges, r.address, r.data_bytes);
-    s->overlaps.clear();
-    add_record(&model->addresses, r.address, r.data_bytes, s->input, s->line, &s->overlaps);
-    for (const overlap_part& part : s->overlaps) {
+    std::size_t overlaps = 0;
+    if (add_range(&in->ranges, r.address, r.data_bytes) != 0 ||
+        add_record(&model->addresses, r.address, r.data_bytes, s->input, s->line, s->overlaps, &overlaps) !=
+            0) {
+        s->out_of_memory = ENOMEM;
+        return;
+    }
+    for (std::size_t k = 0; k < overlaps; ++k) {
+        const overlap_part& part = s->overlaps[k];
         // A run of records over the same earlier stretch is one entry.
         entry* last = last_entry(model, KIND_OVERLAP, s->input);
         if (last != nullptr && !last->summary && part.first == last->b + 1 &&
@@ -318,7 +323,7 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             break;
         }
         std::size_t pos = 0;
-        while (pos < n) {
+        while (pos < n && s.out_of_memory == 0) {
             const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
             const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
             if (!partial && lf != nullptr) {
@@ -341,18 +346,21 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             }
             pos = end + (lf != nullptr ? 1 : 0);
         }
-        if (std::feof(in))
+        if (std::feof(in) || s.out_of_memory != 0)
             break;
     }
+    // What was read is not whole: the scan stops.
+    if (s.out_of_memory != 0)
+        return s.out_of_memory;
     if (failure != 0) {
         // What was read is shown; what the rest holds is not known.
         flush_blanks(&s);
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;
-        return failure;
+        return s.out_of_memory != 0 ? s.out_of_memory : failure;
     }
     if (partial)
         scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
     finish_input(&s);
-    return 0;
+    return s.out_of_memory;
 }

@@ -15,6 +15,7 @@ struct scan_state {
 };
 
 // Scans the stream into input `input` of the model; `later` for every input
-// but the first. `block` holds IO_BLOCK_SIZE bytes. Returns 0, or the errno
-// value of a failed read.
+// but the first. `block` holds IO_BLOCK_SIZE bytes. Returns 0, the errno
+// value of a failed read, or ENOMEM when the model could not hold what the
+// input holds: the scan then stops, and the model is not whole.
 int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, scan_state* state);

@@ -1,8 +1,12 @@
 #include "join_model.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "record_parse.h"
 
@@ -14,46 +18,76 @@ const char* const KIND_NAMES[KIND_COUNT] = {
     "blank-line",      "empty-input", "first-line-other",   "no-stop",       "header-inside",
 };
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// Appends to a text of `size` bytes (a NUL-terminated string).
+void append(char* text, std::size_t size, const char* pattern, ...) __attribute__((format(printf, 3, 4)));
 
-std::string format(const char* pattern, ...)
+void append(char* text, std::size_t size, const char* pattern, ...)
 {
-    char text[512];
+    const std::size_t used = std::strlen(text);
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(text, sizeof text, pattern, args);
+    std::vsnprintf(text + used, size - used, pattern, args);
     va_end(args);
-    return text;
 }
 
 // "1 data record", "2 data records".
-std::string counted(std::uint64_t n, const char* one, const char* many)
+struct counted {
+    char text[48];
+};
+
+counted count_of(std::uint64_t n, const char* one, const char* many)
 {
-    return format("%" PRIu64 " %s", n, n == 1 ? one : many);
+    counted c;
+    std::snprintf(c.text, sizeof c.text, "%" PRIu64 " %s", n, n == 1 ? one : many);
+    return c;
 }
 
 // An address as wide as its record type writes it.
-std::string address_text(std::uint64_t address, int type)
+struct address_digits {
+    char text[24];
+};
+
+address_digits address_text(std::uint64_t address, int type)
 {
-    return format("%0*" PRIX64, 2 * address_bytes_of(type), address);
+    address_digits d;
+    std::snprintf(d.text, sizeof d.text, "%0*" PRIX64, 2 * address_bytes_of(type), address);
+    return d;
 }
 
-std::string not_a_record_text(const entry& e)
+void not_a_record_text(const entry& e, char* text, std::size_t size)
 {
     switch (static_cast<record_fault>(e.a)) {
-    case RECORD_NO_TYPE: return "does not begin with S and a type digit";
-    case RECORD_NO_SUCH_TYPE: return "S4 is not a record type";
-    case RECORD_NOT_HEX: return format("character %" PRIu64 " is not a hex digit", e.b);
-    case RECORD_ODD_DIGITS: return "an odd number of hex digits";
+    case RECORD_NO_TYPE: append(text, size, "does not begin with S and a type digit"); break;
+    case RECORD_NO_SUCH_TYPE: append(text, size, "S4 is not a record type"); break;
+    case RECORD_NOT_HEX: append(text, size, "character %" PRIu64 " is not a hex digit", e.b); break;
+    case RECORD_ODD_DIGITS: append(text, size, "an odd number of hex digits"); break;
     case RECORD_TOO_SHORT:
-        return format("too short for S%d: %s after the byte count", static_cast<int>(e.e),
-                      counted(e.d, "byte", "bytes").c_str());
+        append(text, size, "too short for S%d: %s after the byte count", static_cast<int>(e.e),
+               count_of(e.d, "byte", "bytes").text);
+        break;
     case RECORD_COUNT_MISMATCH:
-        return format("byte count %02" PRIX64 " (%" PRIu64 ") but %s follow", e.c, e.c,
-                      counted(e.d, "byte", "bytes").c_str());
+        append(text, size, "byte count %02" PRIX64 " (%" PRIu64 ") but %s follow", e.c, e.c,
+               count_of(e.d, "byte", "bytes").text);
+        break;
     case RECORD_OK: break;
     }
-    return "";
+}
+
+// Room for one more item in an array that doubles as it fills. Returns 0
+// when no memory can be had; the array is then as it was.
+int make_room(void** items, std::size_t* room, std::size_t used, std::size_t item_size)
+{
+    if (used < *room)
+        return 1;
+    const std::size_t wanted = *room == 0 ? 16 : 2 * *room;
+    if (wanted > SIZE_MAX / item_size)
+        return 0;
+    void* moved = std::realloc(*items, wanted * item_size);
+    if (moved == nullptr)
+        return 0;
+    *items = moved;
+    *room = wanted;
+    return 1;
 }
 
 } // namespace
@@ -65,43 +99,56 @@ const char* kind_name(entry_kind kind)
 
 void init_join_model(join_model* model)
 {
-    model->inputs.clear();
+    *model = join_model{};
     init_address_ranges(&model->addresses);
-    model->data_records = 0;
-    model->data_bytes = 0;
-    model->entries.clear();
-    model->last_entry.clear();
 }
 
-int add_input(join_model* model, const std::string& name, int position)
+void free_join_model(join_model* model)
 {
-    input_summary in{};
-    in.name = name;
-    in.position = position;
-    init_range_set(&in.ranges);
-    model->inputs.push_back(std::move(in));
-    // The moved map has an end of its own.
-    model->inputs.back().ranges.last_grown = model->inputs.back().ranges.ranges.end();
-    model->last_entry.resize(model->inputs.size() * KIND_COUNT, -1);
-    return static_cast<int>(model->inputs.size()) - 1;
+    for (std::size_t i = 0; i < model->input_count; ++i)
+        free_range_set(&model->inputs[i].ranges);
+    std::free(model->inputs);
+    std::free(model->entries);
+    free_address_ranges(&model->addresses);
+    *model = join_model{};
+}
+
+int add_input(join_model* model, const char* name, int position)
+{
+    void* inputs = model->inputs;
+    if (!make_room(&inputs, &model->input_room, model->input_count, sizeof(input_summary)))
+        return -1;
+    model->inputs = static_cast<input_summary*>(inputs);
+    input_summary* in = &model->inputs[model->input_count];
+    *in = input_summary{};
+    in->name = name;
+    in->position = position;
+    init_range_set(&in->ranges);
+    for (long& at : in->last_entry)
+        at = -1;
+    return static_cast<int>(model->input_count++);
 }
 
 entry* last_entry(join_model* model, entry_kind kind, int input)
 {
-    long at = model->last_entry[static_cast<std::size_t>(input) * KIND_COUNT + kind];
-    return at < 0 ? nullptr : &model->entries[static_cast<std::size_t>(at)];
+    const long at = model->inputs[input].last_entry[kind];
+    return at < 0 ? nullptr : &model->entries[at];
 }
 
-void add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
-               const entry& numbers)
+int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
+              const entry& numbers)
 {
     entry* last = last_entry(model, kind, input);
     if (last != nullptr && (last->summary || continues)) {
         last->last_line = line;
         ++last->lines;
-        return;
+        return 0;
     }
-    input_summary& in = model->inputs[static_cast<std::size_t>(input)];
+    void* entries = model->entries;
+    if (!make_room(&entries, &model->entry_room, model->entry_count, sizeof(entry)))
+        return ENOMEM;
+    model->entries = static_cast<entry*>(entries);
+    input_summary& in = model->inputs[input];
     entry e = numbers;
     e.kind = kind;
     e.input = input;
@@ -110,100 +157,110 @@ void add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line
     e.lines = 1;
     e.summary = in.shown[kind] >= ENTRIES_SHOWN;
     ++in.shown[kind];
-    model->last_entry[static_cast<std::size_t>(input) * KIND_COUNT + kind] =
-        static_cast<long>(model->entries.size());
-    model->entries.push_back(e);
+    in.last_entry[kind] = static_cast<long>(model->entry_count);
+    model->entries[model->entry_count++] = e;
+    return 0;
 }
 
 void finish_join_model(join_model* model)
 {
     // A count record whose count is right does no harm.
-    std::vector<entry> kept;
-    for (const entry& e : model->entries)
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < model->entry_count; ++i) {
+        const entry& e = model->entries[i];
         if (!(e.kind == KIND_COUNT_RECORD && !e.summary && e.lines == 1 && e.b == model->data_records))
-            kept.push_back(e);
-    model->entries.swap(kept);
-    model->last_entry.assign(model->last_entry.size(), -1);
+            model->entries[kept++] = e;
+    }
+    model->entry_count = kept;
+    for (std::size_t i = 0; i < model->input_count; ++i)
+        for (long& at : model->inputs[i].last_entry)
+            at = -1;
 }
 
 std::uint64_t problem_count(const join_model* model)
 {
     std::uint64_t n = 0;
-    for (const entry& e : model->entries)
-        n += is_problem(e.kind);
+    for (std::size_t i = 0; i < model->entry_count; ++i)
+        n += is_problem(model->entries[i].kind);
     return n;
 }
 
-std::string entry_text(const join_model* model, const entry& e)
+void entry_text(const join_model* model, const entry& e, entry_words* words)
 {
-    if (e.summary)
-        return format("%" PRIu64 " more %s like this, not shown one by one", e.lines,
-                      e.lines == 1 ? "line" : "lines");
+    char* text = words->head;
+    const std::size_t size = sizeof words->head;
+    text[0] = '\0';
+    words->name = nullptr;
+    words->tail[0] = '\0';
+    if (e.summary) {
+        append(text, size, "%" PRIu64 " more %s like this, not shown one by one", e.lines,
+               e.lines == 1 ? "line" : "lines");
+        return;
+    }
     const int type = static_cast<int>(e.a);
-    std::string text;
     switch (e.kind) {
-    case KIND_NOT_A_RECORD: text = not_a_record_text(e); break;
-    case KIND_CHECKSUM: text = format("checksum %02" PRIX64 ", computed %02" PRIX64, e.a, e.b); break;
+    case KIND_NOT_A_RECORD: not_a_record_text(e, text, size); break;
+    case KIND_CHECKSUM: append(text, size, "checksum %02" PRIX64 ", computed %02" PRIX64, e.a, e.b); break;
     case KIND_TERMINATION_INSIDE:
-        text =
-            format("S%d (start %s) in the join: a loader stops here", type, address_text(e.b, type).c_str());
+        append(text, size, "S%d (start %s) in the join: a loader stops here", type,
+               address_text(e.b, type).text);
         if (model->data_records > e.c)
-            text += format(", before %s (%s)",
-                           counted(model->data_records - e.c, "data record", "data records").c_str(),
-                           counted(model->data_bytes - e.d, "byte", "bytes").c_str());
+            append(text, size, ", before %s (%s)",
+                   count_of(model->data_records - e.c, "data record", "data records").text,
+                   count_of(model->data_bytes - e.d, "byte", "bytes").text);
         break;
     case KIND_COUNT_RECORD:
-        text = format("S%d in the join counts %s, the join has %" PRIu64, type,
-                      counted(e.b, "data record", "data records").c_str(), model->data_records);
+        append(text, size, "S%d in the join counts %s, the join has %" PRIu64, type,
+               count_of(e.b, "data record", "data records").text, model->data_records);
         break;
     case KIND_FIRST_LINE_DATA:
-        text = format("dropped by splicer: S%d data record at %s, %s; no S0 header", type,
-                      address_text(e.b, type).c_str(), counted(e.c, "byte", "bytes").c_str());
+        append(text, size, "dropped by splicer: S%d data record at %s, %s; no S0 header", type,
+               address_text(e.b, type).text, count_of(e.c, "byte", "bytes").text);
         break;
     case KIND_DATA_AFTER_STOP:
-        text = format("%s (%s) after the S7 on line %" PRIu64 " are left out",
-                      counted(e.a, "data record", "data records").c_str(),
-                      counted(e.b, "byte", "bytes").c_str(), e.c);
+        append(text, size, "%s (%s) after the S7 on line %" PRIu64 " are left out",
+               count_of(e.a, "data record", "data records").text, count_of(e.b, "byte", "bytes").text, e.c);
         break;
-    case KIND_OVERLAP: {
-        const std::string& earlier = model->inputs[static_cast<std::size_t>(e.earlier_input)].name;
-        std::string lines = e.c == e.d ? format("%" PRIu64, e.c) : format("%" PRIu64 "-%" PRIu64, e.c, e.d);
-        text = format("%08" PRIX64 "-%08" PRIX64 " (%s) also written by ", e.a, e.b,
-                      counted(e.b - e.a + 1, "byte", "bytes").c_str()) +
-               earlier + ":" + lines;
+    case KIND_OVERLAP:
+        append(text, size, "%08" PRIX64 "-%08" PRIX64 " (%s) also written by ", e.a, e.b,
+               count_of(e.b - e.a + 1, "byte", "bytes").text);
+        words->name = model->inputs[e.earlier_input].name;
+        if (e.c == e.d)
+            append(words->tail, sizeof words->tail, ":%" PRIu64, e.c);
+        else
+            append(words->tail, sizeof words->tail, ":%" PRIu64 "-%" PRIu64, e.c, e.d);
         break;
-    }
     case KIND_ADDRESS_WRAP: {
         const std::uint64_t top = (std::uint64_t{1} << (8 * address_bytes_of(type))) - 1;
-        text = format("S%d at %s with %s runs past %s; not counted", type, address_text(e.b, type).c_str(),
-                      counted(e.c, "byte", "bytes").c_str(), address_text(top, type).c_str());
+        append(text, size, "S%d at %s with %s runs past %s; not counted", type, address_text(e.b, type).text,
+               count_of(e.c, "byte", "bytes").text, address_text(top, type).text);
         break;
     }
     case KIND_START_ADDRESS:
-        text = format("start address %08" PRIX64 " becomes 00000000 in the join", e.a);
+        append(text, size, "start address %08" PRIX64 " becomes 00000000 in the join", e.a);
         break;
     case KIND_NARROW_DATA: {
-        const input_summary& in = model->inputs[static_cast<std::size_t>(e.input)];
-        text = format("S1/S2 data (%" PRIu64 "/%" PRIu64 " records) ends with splicer's S7, meant for S3",
-                      in.records[1], in.records[2]);
+        const input_summary& in = model->inputs[e.input];
+        append(text, size,
+               "S1/S2 data (%" PRIu64 "/%" PRIu64 " records) ends with splicer's S7, meant for S3",
+               in.records[1], in.records[2]);
         break;
     }
-    case KIND_BLANK_LINE: text = "blank line, copied into the join"; break;
-    case KIND_EMPTY_INPUT: text = "empty input, nothing copied"; break;
+    case KIND_BLANK_LINE: append(text, size, "blank line, copied into the join"); break;
+    case KIND_EMPTY_INPUT: append(text, size, "empty input, nothing copied"); break;
     case KIND_FIRST_LINE_OTHER:
         if (e.a == FIRST_LINE_BLANK)
-            text = "first line is blank, dropped: no S0 header";
+            append(text, size, "first line is blank, dropped: no S0 header");
         else if (e.b == 7)
-            text = "first line is an S7 line, dropped unread: copying goes on";
+            append(text, size, "first line is an S7 line, dropped unread: copying goes on");
         else
-            text = "first line, dropped unread, is no S0 header or data record";
+            append(text, size, "first line, dropped unread, is no S0 header or data record");
         break;
-    case KIND_NO_STOP: text = "no S7 line: copied to its end"; break;
-    case KIND_HEADER_INSIDE: text = "S0 header copied into the middle of the join"; break;
+    case KIND_NO_STOP: append(text, size, "no S7 line: copied to its end"); break;
+    case KIND_HEADER_INSIDE: append(text, size, "S0 header copied into the middle of the join"); break;
     case KIND_COUNT: break;
     }
     // An overlap's text already spans its run.
     if (e.lines > 1 && e.kind != KIND_OVERLAP)
-        text += format(" (first of %" PRIu64 " lines)", e.lines);
-    return text;
+        append(text, size, " (first of %" PRIu64 " lines)", e.lines);
 }

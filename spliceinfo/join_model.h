@@ -4,10 +4,8 @@
 // tied to an input and its lines. Filled line by line by the scan, read by
 // the listings.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <vector>
 
 #include "address_map.h"
 
@@ -67,13 +65,18 @@ struct entry {
     bool summary = false;  // more lines of this kind than are shown one by one
 };
 
+// The most data bytes a record holds: a byte count of FF less a 2-byte
+// address and the checksum.
+constexpr std::size_t RECORD_DATA_MAX = 252;
+
 struct input_summary {
-    std::string name; // as given, or "standard input"
+    const char* name; // as given, or "standard input"; not copied
     int position;     // its place among the names, from 1
     bool read;        // opened and read to its end
     std::uint64_t lines;
     bool has_header;
-    std::string header; // the S0 record's data bytes
+    unsigned char header[RECORD_DATA_MAX]; // the S0 record's data bytes
+    std::size_t header_bytes;
     first_line_kind first_line;
     int first_line_type; // FIRST_LINE_DATA: the record type
     std::uint64_t first_line_address;
@@ -91,29 +94,38 @@ struct input_summary {
     std::uint64_t after_bytes;
     // Entries shown one by one per kind, before the rest is summed up.
     std::uint64_t shown[KIND_COUNT];
+    // Where the last entry of each kind is, for runs; -1 for none.
+    long last_entry[KIND_COUNT];
 };
 
+// The inputs and entries are arrays that double as they fill, so that the
+// memory grows with the number of inputs and ranges, not with their size:
+// of one kind in one input at most ENTRIES_SHOWN entries and a summary.
 struct join_model {
-    std::deque<input_summary> inputs; // a deque: its elements never move
+    input_summary* inputs;
+    std::size_t input_count;
+    std::size_t input_room;
     address_ranges addresses;
     std::uint64_t data_records; // kept data records of every input
     std::uint64_t data_bytes;
-    std::vector<entry> entries; // in the order found; problems and notes mixed
-    // Where the last entry of each kind and input is, for runs; -1 for none.
-    std::vector<long> last_entry; // index input * KIND_COUNT + kind
+    entry* entries; // in the order found; problems and notes mixed
+    std::size_t entry_count;
+    std::size_t entry_room;
 };
 
 void init_join_model(join_model* model);
+void free_join_model(join_model* model);
 
-// A new input at the end of the list, the `position`th name; returns its
-// index.
-int add_input(join_model* model, const std::string& name, int position);
+// A new input at the end of the list, the `position`th name, which must
+// outlive the model. Returns its index, or -1 when no memory can be had.
+int add_input(join_model* model, const char* name, int position);
 
 // Records an entry on `line` of `input`, or lengthens the run it continues.
 // `continues` says whether the line follows the run's last line, blank
-// lines between allowed; the scan knows that.
-void add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
-               const entry& numbers);
+// lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
+// memory can be had for a new entry.
+int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
+              const entry& numbers);
 
 // The last entry of a kind and input, or null.
 entry* last_entry(join_model* model, entry_kind kind, int input);
@@ -125,8 +137,15 @@ void finish_join_model(join_model* model);
 // How many entries are problems.
 std::uint64_t problem_count(const join_model* model);
 
-// The text of an entry, without file, line and kind.
-std::string entry_text(const join_model* model, const entry& e);
+// The text of an entry, without file, line and kind: `head`, then for an
+// overlap the earlier input's name and `tail`. Every other part is short.
+struct entry_words {
+    char head[400];
+    const char* name; // null but for an overlap
+    char tail[48];
+};
+
+void entry_text(const join_model* model, const entry& e, entry_words* words);
 
 // Most entries shown of one kind in one input; the rest are one summary.
 constexpr std::uint64_t ENTRIES_SHOWN = 50;

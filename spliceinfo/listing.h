@@ -8,3 +8,8 @@
 
 void write_listing(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);
+
+// What stands on standard output when the work could not be done for want
+// of memory while `name` was read: no verdict, only "NAME: not read", or
+// with `json` a document without inputs or join and with the reason.
+void write_not_read(std::FILE* out, const char* name, int json, int error_number);

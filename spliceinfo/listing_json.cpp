@@ -1,26 +1,26 @@
 #include <cinttypes>
-#include <string>
-#include <vector>
 
 #include "../common/json_text.h"
 #include "listing.h"
 
 namespace {
 
-void json_string(std::FILE* out, const std::string& text)
-{
-    json_write_string(out, text.data(), text.size());
-}
-
-void json_ranges(std::FILE* out, const std::vector<address_range>& ranges, const char* indent)
+// The ranges that `next` gives from `from`, as an array.
+template <class From>
+void json_ranges(std::FILE* out, const From* from, int (*next)(const From*, range_cursor*, address_range*),
+                 const char* indent)
 {
     std::fputs("[", out);
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const address_range& r = ranges[i];
+    range_cursor cursor{};
+    address_range r;
+    int items = 0;
+    while (next(from, &cursor, &r)) {
         std::fprintf(out, "%s\n%s  {\"first\": %" PRIu64 ", \"last\": %" PRIu64 ", \"bytes\": %" PRIu64 "}",
-                     i > 0 ? "," : "", indent, r.first, r.last, r.last - r.first + 1);
+                     items++ > 0 ? "," : "", indent, r.first, r.last, r.last - r.first + 1);
     }
-    std::fprintf(out, "%s]", ranges.empty() ? "" : (std::string("\n") + indent).c_str());
+    if (items > 0)
+        std::fprintf(out, "\n%s", indent);
+    std::fputs("]", out);
 }
 
 const char* first_line_name(first_line_kind kind)
@@ -39,14 +39,14 @@ const char* first_line_name(first_line_kind kind)
 void json_input(std::FILE* out, const input_summary& in)
 {
     std::fputs("    {\n      \"name\": ", out);
-    json_string(out, in.name);
+    json_write_c_string(out, in.name);
     std::fprintf(out, ",\n      \"lines\": %" PRIu64 ",\n      \"header\": ", in.lines);
     if (in.has_header)
-        json_string(out, in.header);
+        json_write_string(out, reinterpret_cast<const char*>(in.header), in.header_bytes);
     else
         std::fputs("null", out);
     std::fprintf(out, ",\n      \"first_line\": \"%s\",\n      \"ranges\": ", first_line_name(in.first_line));
-    json_ranges(out, ranges_of(&in.ranges), "      ");
+    json_ranges(out, &in.ranges, next_range, "      ");
     std::fputs(",\n      \"records\": {", out);
     for (int type = 0; type < 10; ++type)
         std::fprintf(out, "%s\"S%d\": %" PRIu64, type > 0 ? ", " : "", type, in.records[type]);
@@ -70,14 +70,18 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
 {
     std::fputs("[", out);
     const char* separator = "\n";
-    for (const entry& e : model->entries) {
+    for (std::size_t i = 0; i < model->entry_count; ++i) {
+        const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
             continue;
         std::fprintf(out, "%s    {\"file\": ", separator);
-        json_string(out, model->inputs[static_cast<std::size_t>(e.input)].name);
+        json_write_c_string(out, model->inputs[e.input].name);
         std::fprintf(out, ", \"line\": %" PRIu64 ", \"last_line\": %" PRIu64 ", \"kind\": \"%s\", \"text\": ",
                      e.line, e.last_line, kind_name(e.kind));
-        json_string(out, entry_text(model, e));
+        entry_words words;
+        entry_text(model, e, &words);
+        const char* const pieces[] = {words.head, words.name, words.tail};
+        json_write_pieces(out, pieces, 3);
         std::fputs("}", out);
         separator = ",\n";
     }
@@ -89,18 +93,17 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
 void write_json(std::FILE* out, const join_model* model)
 {
     std::fputs("{\n  \"inputs\": [", out);
-    for (std::size_t i = 0; i < model->inputs.size(); ++i) {
+    for (std::size_t i = 0; i < model->input_count; ++i) {
         std::fputs(i > 0 ? ",\n" : "\n", out);
         json_input(out, model->inputs[i]);
     }
-    std::fputs(model->inputs.empty() ? "],\n" : "\n  ],\n", out);
-    const std::vector<address_range> ranges = merged_ranges(&model->addresses);
+    std::fputs(model->input_count == 0 ? "],\n" : "\n  ],\n", out);
     std::fputs("  \"join\": {\n    \"ranges\": ", out);
-    json_ranges(out, ranges, "    ");
+    json_ranges(out, &model->addresses, next_merged_range, "    ");
     std::fprintf(out,
                  ",\n    \"bytes\": %" PRIu64 ",\n    \"data_records\": %" PRIu64
                  ",\n    \"start_address\": 0\n  },\n  \"problems\": ",
-                 total_bytes(ranges), model->data_records);
+                 written_bytes(&model->addresses), model->data_records);
     json_entries(out, model, true);
     std::fputs(",\n  \"notes\": ", out);
     json_entries(out, model, false);

@@ -1,6 +1,4 @@
 #include <cinttypes>
-#include <string>
-#include <vector>
 
 #include "listing.h"
 
@@ -12,27 +10,32 @@ void label(std::FILE* out, const char* name)
     std::fprintf(out, "  %-13s", name);
 }
 
-void write_ranges(std::FILE* out, const std::vector<address_range>& ranges)
+// The rows of ranges that `next` gives from `from`.
+template <class From>
+void write_ranges(std::FILE* out, const From* from, int (*next)(const From*, range_cursor*, address_range*))
 {
     label(out, "ranges");
-    if (ranges.empty())
-        std::fputs("none\n", out);
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (i > 0)
+    range_cursor cursor{};
+    address_range r;
+    int rows = 0;
+    while (next(from, &cursor, &r)) {
+        if (rows++ > 0)
             std::fprintf(out, "%15s", "");
-        const address_range& r = ranges[i];
         const std::uint64_t bytes = r.last - r.first + 1;
         std::fprintf(out, "%08" PRIX64 "-%08" PRIX64 " %10" PRIu64 " %s\n", r.first, r.last, bytes,
                      bytes == 1 ? "byte" : "bytes");
     }
+    if (rows == 0)
+        std::fputs("none\n", out);
 }
 
 // The header's bytes between quotes, as C writes a string: a byte that is
 // not printable ASCII as \xNN, the quote and the backslash escaped.
-void write_header(std::FILE* out, const std::string& bytes)
+void write_header(std::FILE* out, const unsigned char* bytes, std::size_t count)
 {
     std::fputc('"', out);
-    for (unsigned char c : bytes) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char c = bytes[i];
         if (c == '"' || c == '\\')
             std::fprintf(out, "\\%c", c);
         else if (c >= 0x20 && c < 0x7F)
@@ -74,17 +77,17 @@ void write_records(std::FILE* out, const std::uint64_t* records)
 
 void write_input(std::FILE* out, const input_summary& in)
 {
-    std::fprintf(out, "input %d: %s\n", in.position, in.name.c_str());
+    std::fprintf(out, "input %d: %s\n", in.position, in.name);
     label(out, "lines");
     std::fprintf(out, "%" PRIu64 "%s\n", in.lines, in.read ? "" : ", then the read failed");
     label(out, "header");
     if (in.has_header)
-        write_header(out, in.header);
+        write_header(out, in.header, in.header_bytes);
     else
         std::fputs("none\n", out);
     write_first_line(out, in);
     write_records(out, in.records);
-    write_ranges(out, ranges_of(&in.ranges));
+    write_ranges(out, &in.ranges, next_range);
     label(out, "stop");
     if (!in.stopped)
         std::fputs("none: copied to its end\n", out);
@@ -104,21 +107,24 @@ void write_input(std::FILE* out, const input_summary& in)
 void write_entries(std::FILE* out, const join_model* model, bool problems)
 {
     std::uint64_t count = 0;
-    for (const entry& e : model->entries)
-        count += is_problem(e.kind) == problems;
+    for (std::size_t i = 0; i < model->entry_count; ++i)
+        count += is_problem(model->entries[i].kind) == problems;
     const char* heading = problems ? "problems" : "notes";
     if (count == 0)
         std::fprintf(out, "%s: none\n", heading);
     else
         std::fprintf(out, "%s: %" PRIu64 "\n", heading, count);
-    for (const entry& e : model->entries) {
+    for (std::size_t i = 0; i < model->entry_count; ++i) {
+        const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
             continue;
-        std::fprintf(out, "%s:%" PRIu64, model->inputs[static_cast<std::size_t>(e.input)].name.c_str(),
-                     e.line);
+        std::fprintf(out, "%s:%" PRIu64, model->inputs[e.input].name, e.line);
         if (e.last_line != e.line)
             std::fprintf(out, "-%" PRIu64, e.last_line);
-        std::fprintf(out, ": %s: %s\n", kind_name(e.kind), entry_text(model, e).c_str());
+        entry_words words;
+        entry_text(model, e, &words);
+        std::fprintf(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head,
+                     words.name != nullptr ? words.name : "", words.tail);
     }
 }
 
@@ -126,13 +132,12 @@ void write_entries(std::FILE* out, const join_model* model, bool problems)
 
 void write_listing(std::FILE* out, const join_model* model)
 {
-    for (const input_summary& in : model->inputs)
-        write_input(out, in);
+    for (std::size_t i = 0; i < model->input_count; ++i)
+        write_input(out, model->inputs[i]);
     std::fputs("join\n", out);
-    const std::vector<address_range> ranges = merged_ranges(&model->addresses);
-    write_ranges(out, ranges);
+    write_ranges(out, &model->addresses, next_merged_range);
     label(out, "bytes");
-    std::fprintf(out, "%" PRIu64 "\n", total_bytes(ranges));
+    std::fprintf(out, "%" PRIu64 "\n", written_bytes(&model->addresses));
     label(out, "data records");
     std::fprintf(out, "%" PRIu64 "\n", model->data_records);
     label(out, "start");

@@ -75,8 +75,10 @@ void run_memory_case(const e2e_target& target, const memory_case& c, bool (*work
 
 std::string scan_limits(const e2e_target& target, const std::string& dir, const limit_scan& scan)
 {
+    const bool to_file = !scan.output.empty();
     const std::string output_path = dir + "/" + scan.output;
-    write_file(output_path, "old");
+    if (to_file)
+        write_file(output_path, "old");
     std::map<std::string, std::string> others;
     for (const std::string& name : names_in(dir)) {
         bool exists = false;
@@ -86,20 +88,22 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
     const std::vector<std::string> names = names_in(dir);
 
     auto run_under = [&](unsigned long long limit, const std::vector<std::string> &args) {
-        write_file(output_path, "old");
+        if (to_file)
+            write_file(output_path, "old");
         run_options options{scan.argv0, false, "", limit};
         return run_program(target, dir, args, "", options);
     };
-    auto output = [&]() {
+    auto output = [&](const run_result& r) {
         bool exists = false;
-        return read_file(output_path, &exists);
+        return to_file ? read_file(output_path, &exists) : r.out;
     };
     auto starts = [&](unsigned long long limit) {
-        run_result r = run_under(limit, {});
-        return r.exit_status == 255 && (scan.messages_on_stderr ? r.err : r.out) == scan.usage;
+        run_result r = run_under(limit, scan.start_args);
+        return r.exit_status == scan.failure_status && (scan.messages_on_stderr ? r.err : r.out) == scan.usage;
     };
     auto converts = [&](unsigned long long limit) {
-        return run_under(limit, scan.args).exit_status == 0 && output() == scan.converted;
+        run_result r = run_under(limit, scan.args);
+        return r.exit_status == 0 && output(r) == scan.converted;
     };
     const unsigned long long start = lowest_working_limit(starts, scan.step);
     const unsigned long long success = lowest_working_limit(converts, scan.step);
@@ -111,19 +115,27 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
         SCOPED_TRACE("address space limit " + std::to_string(limit));
         run_result r = run_under(limit, scan.args);
         const std::string& printed = scan.messages_on_stderr ? r.err : r.out;
-        EXPECT_EQ(scan.messages_on_stderr ? r.out : r.err, "");
-        std::string out = output();
+        if (to_file) {
+            EXPECT_EQ(scan.messages_on_stderr ? r.out : r.err, "");
+        }
+        std::string out = output(r);
         if (r.exit_status == 0) {
             EXPECT_EQ(printed, "");
             EXPECT_TRUE(out == scan.converted) << "the output is not whole";
             ++seen["success\n"];
         } else {
-            EXPECT_EQ(r.exit_status, 255) << show_bytes(printed);
+            EXPECT_EQ(r.exit_status, scan.failure_status) << show_bytes(printed);
             EXPECT_NE(std::find(scan.messages.begin(), scan.messages.end(), printed), scan.messages.end())
                 << show_bytes(printed);
-            bool start_of_result = scan.converted.compare(0, out.size(), out) == 0;
-            EXPECT_TRUE(out == "old" || out.empty() || (scan.partial_output && start_of_result))
-                << "the output holds " << out.size() << " bytes of something else";
+            if (to_file) {
+                bool start_of_result = scan.converted.compare(0, out.size(), out) == 0;
+                EXPECT_TRUE(out == "old" || out.empty() || (scan.partial_output && start_of_result))
+                    << "the output holds " << out.size() << " bytes of something else";
+            } else {
+                EXPECT_NE(std::find(scan.failed_outputs.begin(), scan.failed_outputs.end(), out),
+                          scan.failed_outputs.end())
+                    << show_bytes(out);
+            }
             ++seen[printed.empty() ? "exit status " + std::to_string(r.exit_status) + ", nothing printed\n"
                                    : printed];
         }

@@ -46,6 +46,12 @@ struct limit_scan {
     bool messages_on_stderr;           // else on stdout
     bool partial_output;               // a failed run may leave the start of `converted`
     unsigned long long step;
+    // A program that writes its result on standard output has no `output`
+    // name; `converted` is then what standard output holds after success,
+    // and after a failure it holds one of `failed_outputs`.
+    std::vector<std::string> failed_outputs = {};
+    std::vector<std::string> start_args = {}; // the command line that prints `usage`
+    int failure_status = 255;                 // the exit status of a failed run and of `usage`
 };
 
 // Runs the command in `dir` under every limit of the scan and reports

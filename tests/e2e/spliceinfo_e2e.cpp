@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
 #include "kit/block_edges.h"
@@ -606,6 +607,125 @@ TEST_P(spliceinfo_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_e2e, cases());
+
+// Memory failures, provoked for real by a limit of the address space, set
+// from the smallest one under which a small join is listed. 200000 records
+// of 4 bytes 32 bytes apart are 200000 ranges, whose picture needs far more
+// than 1 MiB; the same records side by side are one range, and need no
+// more than the small join, however large the file.
+std::string records_of_four(unsigned stride)
+{
+    std::string text = HDR;
+    for (unsigned i = 0; i < 200000; ++i)
+        text += rec(3, i * stride, "01020304");
+    return text + S7;
+}
+const std::string MANY_RANGES = records_of_four(32);
+const std::string ONE_RANGE = records_of_four(4);
+const std::string NO_MEMORY = ": Cannot allocate memory\n";
+const std::string ONE_RANGE_ROW = "00000000-000C34FF     800000 bytes";
+
+bool lists_under(unsigned long long limit)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    run_options options{"spliceinfo", false, "", limit};
+    run_result r = run_program(program_under_test(), dir, {"a.srec"}, "", options);
+    remove_tree(dir);
+    return r.exit_status == 0 && r.out == listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3")},
+                                                  {R2000_4}, "4", "1", {}, {});
+}
+
+const std::vector<memory_case>& memory_cases()
+{
+    constexpr long long MIB = 1024 * 1024;
+    // The work stops at the input that memory ran out on: what was read of
+    // the join is not whole, so no verdict is printed.
+    static const std::vector<memory_case> table = {
+        {.name = "many_ranges",
+         .above_base = MIB,
+         .run = {.args = {"many.srec"},
+                 .given = {{"many.srec", MANY_RANGES}},
+                 .status = 2,
+                 .out = "many.srec: not read\n",
+                 .err = "%P: many.srec" + NO_MEMORY}},
+        {.name = "many_ranges_json_among_others",
+         .above_base = MIB,
+         .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
+                 .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
+                 .status = 2,
+                 .out = "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+                        "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
+                 .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},
+        {.name = "many_ranges_standard_input_pipe",
+         .above_base = MIB,
+         .run = {.args = {},
+                 .input = MANY_RANGES,
+                 .status = 2,
+                 .out = "standard input: not read\n",
+                 .err = "%P: standard input" + NO_MEMORY,
+                 .stdin_pipe = true}},
+        {.name = "one_range_of_the_same_size",
+         .above_base = MIB,
+         .run = {.args = {"one.srec"},
+                 .given = {{"one.srec", ONE_RANGE}},
+                 .status = 0,
+                 .out = listing({small("one.srec", "200002", "1 S0, 200000 S3", {ONE_RANGE_ROW}, "200002")},
+                                {ONE_RANGE_ROW}, "800000", "200000", {}, {})}},
+    };
+    return table;
+}
+
+class spliceinfo_memory : public ::testing::TestWithParam<memory_case> {};
+
+TEST_P(spliceinfo_memory, run)
+{
+    run_memory_case(program_under_test(), GetParam(), lists_under, "spliceinfo");
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_memory, memory_cases());
+
+// Every limit of the address space, 16 KiB apart, from the lowest at which
+// the program starts (it refuses an unknown option) to the lowest at which
+// a join of a small input and one of 20000 ranges is listed: each run ends
+// in the whole listing or in a message with no verdict, never by a signal.
+
+TEST(spliceinfo_address_space, every_limit_ends_in_success_or_a_message)
+{
+    std::string reason = limit_skip_reason(program_under_test());
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    std::string ranged = HDR;
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < 20000; ++i) {
+        ranged += rec(3, 0x10000 + i * 32, "01020304");
+        char row[64];
+        std::snprintf(row, sizeof row, "%08X-%08X          4 bytes", 0x10000 + i * 32, 0x10000 + i * 32 + 3);
+        rows.push_back(row);
+    }
+    ranged += S7;
+    std::vector<std::string> join = {R2000_4};
+    join.insert(join.end(), rows.begin(), rows.end());
+    limit_scan scan{.argv0 = "spliceinfo",
+                    .args = {"a.srec", "b.srec"},
+                    .output = "",
+                    .converted = listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                                          later(small("b.srec", "20002", "20000 S3", rows, "20002"))},
+                                         join, "80004", "20001", {}, {}),
+                    .usage = "spliceinfo: unknown option '-x'\n" + with_program_name(USAGE, "spliceinfo"),
+                    .messages = {"spliceinfo: a.srec" + NO_MEMORY, "spliceinfo: b.srec" + NO_MEMORY},
+                    .messages_on_stderr = true,
+                    .partial_output = false,
+                    .step = 16 * 1024,
+                    .failed_outputs = {"a.srec: not read\n", "b.srec: not read\n"},
+                    .start_args = {"-x"},
+                    .failure_status = 2};
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    write_file(dir + "/b.srec", ranged);
+    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
+    remove_tree(dir);
+}
 
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a

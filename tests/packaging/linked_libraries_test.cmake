@@ -1,8 +1,8 @@
-# The programs named load the same shared libraries, tableinfo no more than
-# tailswap: the C library alone in a plain build (the C++ runtime is never
-# needed). Reads the dynamic section (ELF) or the import table (PE) with
-# objdump. A sanitizer's runtime brings the C++ runtime into every program
-# alike: CXX_RUNTIME_ALLOWED=ON then.
+# The programs named load the same shared libraries: the C library alone
+# in a plain build (the C++ runtime is never needed). Reads the dynamic
+# section (ELF) or the import table (PE) with objdump. A sanitizer's
+# runtime brings the C++ runtime into every program alike:
+# CXX_RUNTIME_ALLOWED=ON then.
 #   cmake -DOBJDUMP=objdump "-DPROGRAMS=a;b;c" [-DCXX_RUNTIME_ALLOWED=ON]
 #         -P linked_libraries_test.cmake
 cmake_minimum_required(VERSION 3.25)

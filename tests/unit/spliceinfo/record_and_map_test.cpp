@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/table_tests.h"
@@ -140,6 +141,27 @@ const std::vector<map_row>& map_rows()
     return rows;
 }
 
+// Adds a record and keeps its overlaps, in order, after those found before.
+void add(address_ranges* map, const added& a, std::vector<overlap_part>* overlaps)
+{
+    overlap_part found[OVERLAPS_MAX];
+    std::size_t count = 0;
+    ASSERT_EQ(add_record(map, a.first, a.length, a.input, a.line, found, &count), 0);
+    overlaps->insert(overlaps->end(), found, found + count);
+}
+
+template <class From>
+std::vector<address_range> all_ranges(const From* from,
+                                      int (*next)(const From*, range_cursor*, address_range*))
+{
+    std::vector<address_range> ranges;
+    range_cursor cursor{};
+    address_range r;
+    while (next(from, &cursor, &r))
+        ranges.push_back(r);
+    return ranges;
+}
+
 class address_map_table : public ::testing::TestWithParam<map_row> {};
 
 TEST_P(address_map_table, adds)
@@ -149,8 +171,8 @@ TEST_P(address_map_table, adds)
     init_address_ranges(&map);
     std::vector<overlap_part> overlaps;
     for (const added& a : row.records)
-        add_record(&map, a.first, a.length, a.input, a.line, &overlaps);
-    std::vector<address_range> ranges = merged_ranges(&map);
+        add(&map, a, &overlaps);
+    std::vector<address_range> ranges = all_ranges(&map, next_merged_range);
     ASSERT_EQ(ranges.size(), row.ranges.size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         EXPECT_EQ(ranges[i].first, row.ranges[i].first) << i;
@@ -164,6 +186,7 @@ TEST_P(address_map_table, adds)
         EXPECT_EQ(overlaps[i].earlier_first_line, row.overlaps[i].earlier_first_line) << i;
         EXPECT_EQ(overlaps[i].earlier_last_line, row.overlaps[i].earlier_last_line) << i;
     }
+    free_address_ranges(&map);
 }
 
 INSTANTIATE_TABLE_TESTS(address_map_table, map_rows());
@@ -175,29 +198,88 @@ TEST(address_map, records_in_order_are_one_stretch)
     init_address_ranges(&map);
     std::vector<overlap_part> overlaps;
     for (std::uint64_t i = 0; i < 100000; ++i)
-        add_record(&map, 0x08000000 + 32 * i, 32, 0, 2 + i, &overlaps);
-    EXPECT_EQ(map.stretches.size(), 1u);
-    add_record(&map, 0x08000000 + 32 * 77777 + 3, 2, 1, 9, &overlaps);
+        add(&map, {0x08000000 + 32 * i, 32, 0, 2 + i}, &overlaps);
+    EXPECT_EQ(map.stretches.count, 1u);
+    add(&map, {0x08000000 + 32 * 77777 + 3, 2, 1, 9}, &overlaps);
     ASSERT_EQ(overlaps.size(), 1u);
     EXPECT_EQ(overlaps[0].earlier_first_line, 2u + 77777);
     EXPECT_EQ(overlaps[0].earlier_last_line, 2u + 77777);
+    free_address_ranges(&map);
 }
 
 TEST(range_set, merges_touching_ranges_in_any_order)
 {
     range_set set;
     init_range_set(&set);
-    add_range(&set, 0x20, 0x10);
-    add_range(&set, 0x00, 0x10);
-    add_range(&set, 0x10, 0x10);
-    add_range(&set, 0x40, 0x10);
-    add_range(&set, 0x48, 0x04);
-    std::vector<address_range> ranges = ranges_of(&set);
+    for (const auto& [first, length] : {std::pair<std::uint64_t, std::uint64_t>{0x20, 0x10},
+                                        {0x00, 0x10},
+                                        {0x10, 0x10},
+                                        {0x40, 0x10},
+                                        {0x48, 0x04}})
+        ASSERT_EQ(add_range(&set, first, length), 0);
+    std::vector<address_range> ranges = all_ranges(&set, next_range);
     ASSERT_EQ(ranges.size(), 2u);
     EXPECT_EQ(ranges[0].first, 0x00u);
     EXPECT_EQ(ranges[0].last, 0x2Fu);
     EXPECT_EQ(ranges[1].first, 0x40u);
     EXPECT_EQ(ranges[1].last, 0x4Fu);
+    free_range_set(&set);
 }
+
+// Many ranges in any order: each is found again in address order, and
+// filling the gaps between them, in another order, leaves one range.
+struct order_row {
+    std::string name;
+    std::uint64_t (*place)(std::uint64_t i, std::uint64_t n); // the i-th range added
+};
+
+const std::vector<order_row>& order_rows()
+{
+    static const std::vector<order_row> rows = {
+        {"rising", [](std::uint64_t i, std::uint64_t) { return i; }},
+        {"falling", [](std::uint64_t i, std::uint64_t n) { return n - 1 - i; }},
+        {"scattered", [](std::uint64_t i, std::uint64_t n) { return i * 7919 % n; }},
+    };
+    return rows;
+}
+
+class many_ranges : public ::testing::TestWithParam<order_row> {};
+
+TEST_P(many_ranges, any_order)
+{
+    constexpr std::uint64_t N = 50000; // a prime apart from 7919
+    address_ranges map;
+    init_address_ranges(&map);
+    range_set set;
+    init_range_set(&set);
+    std::vector<overlap_part> overlaps;
+    for (std::uint64_t i = 0; i < N; ++i) {
+        const std::uint64_t k = GetParam().place(i, N);
+        add(&map, {32 * k, 4, 0, 2 + k}, &overlaps);
+        ASSERT_EQ(add_range(&set, 32 * k, 4), 0);
+    }
+    const std::vector<address_range> apart = all_ranges(&map, next_merged_range);
+    ASSERT_EQ(apart.size(), N);
+    for (std::uint64_t k = 0; k < N; ++k)
+        ASSERT_TRUE(apart[k].first == 32 * k && apart[k].last == 32 * k + 3) << k;
+    EXPECT_EQ(all_ranges(&set, next_range).size(), N);
+    for (std::uint64_t i = 0; i < N; ++i) {
+        const std::uint64_t k = (i * 7919 + 3) % N;
+        add(&map, {32 * k + 4, 28, 1, 2 + k}, &overlaps);
+        ASSERT_EQ(add_range(&set, 32 * k + 4, 28), 0);
+    }
+    EXPECT_TRUE(overlaps.empty());
+    for (const auto& ranges : {all_ranges(&map, next_merged_range), all_ranges(&set, next_range)}) {
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0].first, 0u);
+        EXPECT_EQ(ranges[0].last, 32 * N - 1);
+    }
+    EXPECT_EQ(set.ranges.count, 1u);
+    EXPECT_EQ(written_bytes(&map), 32 * N);
+    free_address_ranges(&map);
+    free_range_set(&set);
+}
+
+INSTANTIATE_TABLE_TESTS(many_ranges, order_rows());
 
 } // namespace

@@ -1,0 +1,19 @@
+#include <cstring>
+
+#include "../common/json_text.h"
+#include "listing.h"
+
+void write_not_read(std::FILE* out, const char* name, int json, int error_number)
+{
+    if (!json) {
+        std::fprintf(out, "%s: not read\n", name);
+        return;
+    }
+    std::fputs("{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+               "  \"error\": {\"file\": ",
+               out);
+    json_write_c_string(out, name);
+    std::fputs(", \"text\": ", out);
+    json_write_c_string(out, std::strerror(error_number));
+    std::fputs("}\n}\n", out);
+}
