@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <cstring>
+#include "stream_print.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
         unsigned char c = s[i];
         std::size_t n = utf8_sequence(s + i, length - i);
         if (n == 0) {
-            std::fprintf(out, "\\uDC%02X", c);
+            print_to(out, "\\uDC%02X", c);
             ++i;
             continue;
         }
@@ -64,7 +65,7 @@ void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
         } else if (c == '\r') {
             std::fputs("\\r", out);
         } else if (c < 0x20 || c == 0x7F) {
-            std::fprintf(out, "\\u%04X", c);
+            print_to(out, "\\u%04X", c);
         } else {
             std::fputc(c, out);
         }

@@ -2,6 +2,7 @@
 
 #include "../common/json_text.h"
 #include "listing.h"
+#include "../common/stream_print.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ void json_ranges(std::FILE* out, const From* from, int (*next)(const From*, rang
     address_range r;
     int items = 0;
     while (next(from, &cursor, &r)) {
-        std::fprintf(out, "%s\n%s  {\"first\": %" PRIu64 ", \"last\": %" PRIu64 ", \"bytes\": %" PRIu64 "}",
+        print_to(out, "%s\n%s  {\"first\": %" PRIu64 ", \"last\": %" PRIu64 ", \"bytes\": %" PRIu64 "}",
                      items++ > 0 ? "," : "", indent, r.first, r.last, r.last - r.first + 1);
     }
     if (items > 0)
-        std::fprintf(out, "\n%s", indent);
+        print_to(out, "\n%s", indent);
     std::fputs("]", out);
 }
 
@@ -40,23 +41,23 @@ void json_input(std::FILE* out, const input_summary& in)
 {
     std::fputs("    {\n      \"name\": ", out);
     json_write_c_string(out, in.name);
-    std::fprintf(out, ",\n      \"lines\": %" PRIu64 ",\n      \"header\": ", in.lines);
+    print_to(out, ",\n      \"lines\": %" PRIu64 ",\n      \"header\": ", in.lines);
     if (in.has_header)
         json_write_string(out, reinterpret_cast<const char*>(in.header), in.header_bytes);
     else
         std::fputs("null", out);
-    std::fprintf(out, ",\n      \"first_line\": \"%s\",\n      \"ranges\": ", first_line_name(in.first_line));
+    print_to(out, ",\n      \"first_line\": \"%s\",\n      \"ranges\": ", first_line_name(in.first_line));
     json_ranges(out, &in.ranges, next_range, "      ");
     std::fputs(",\n      \"records\": {", out);
     for (int type = 0; type < 10; ++type)
-        std::fprintf(out, "%s\"S%d\": %" PRIu64, type > 0 ? ", " : "", type, in.records[type]);
+        print_to(out, "%s\"S%d\": %" PRIu64, type > 0 ? ", " : "", type, in.records[type]);
     std::fputs("},\n      \"stop\": ", out);
     if (!in.stopped) {
         std::fputs("null", out);
     } else {
-        std::fprintf(out, "{\"line\": %" PRIu64 ", \"start_address\": ", in.stop_line);
+        print_to(out, "{\"line\": %" PRIu64 ", \"start_address\": ", in.stop_line);
         if (in.stop_address_known)
-            std::fprintf(out, "%" PRIu64 "}", in.stop_address);
+            print_to(out, "%" PRIu64 "}", in.stop_address);
         else
             std::fputs("null}", out);
     }
@@ -74,9 +75,9 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
         const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
             continue;
-        std::fprintf(out, "%s    {\"file\": ", separator);
+        print_to(out, "%s    {\"file\": ", separator);
         json_write_c_string(out, model->inputs[e.input].name);
-        std::fprintf(out, ", \"line\": %" PRIu64 ", \"last_line\": %" PRIu64 ", \"kind\": \"%s\", \"text\": ",
+        print_to(out, ", \"line\": %" PRIu64 ", \"last_line\": %" PRIu64 ", \"kind\": \"%s\", \"text\": ",
                      e.line, e.last_line, kind_name(e.kind));
         entry_words words;
         entry_text(model, e, &words);

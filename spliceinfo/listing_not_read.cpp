@@ -2,11 +2,12 @@
 
 #include "../common/json_text.h"
 #include "listing.h"
+#include "../common/stream_print.h"
 
 void write_not_read(std::FILE* out, const char* name, int json, int error_number)
 {
     if (!json) {
-        std::fprintf(out, "%s: not read\n", name);
+        print_to(out, "%s: not read\n", name);
         return;
     }
     std::fputs("{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"

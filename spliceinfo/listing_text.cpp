@@ -1,13 +1,14 @@
 #include <cinttypes>
 
 #include "listing.h"
+#include "../common/stream_print.h"
 
 namespace {
 
 // The label column of the listing: two blanks, then 13 characters.
 void label(std::FILE* out, const char* name)
 {
-    std::fprintf(out, "  %-13s", name);
+    print_to(out, "  %-13s", name);
 }
 
 // The rows of ranges that `next` gives from `from`.
@@ -20,9 +21,9 @@ void write_ranges(std::FILE* out, const From* from, int (*next)(const From*, ran
     int rows = 0;
     while (next(from, &cursor, &r)) {
         if (rows++ > 0)
-            std::fprintf(out, "%15s", "");
+            print_to(out, "%15s", "");
         const std::uint64_t bytes = r.last - r.first + 1;
-        std::fprintf(out, "%08" PRIX64 "-%08" PRIX64 " %10" PRIu64 " %s\n", r.first, r.last, bytes,
+        print_to(out, "%08" PRIX64 "-%08" PRIX64 " %10" PRIu64 " %s\n", r.first, r.last, bytes,
                      bytes == 1 ? "byte" : "bytes");
     }
     if (rows == 0)
@@ -37,11 +38,11 @@ void write_header(std::FILE* out, const unsigned char* bytes, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char c = bytes[i];
         if (c == '"' || c == '\\')
-            std::fprintf(out, "\\%c", c);
+            print_to(out, "\\%c", c);
         else if (c >= 0x20 && c < 0x7F)
             std::fputc(c, out);
         else
-            std::fprintf(out, "\\x%02X", c);
+            print_to(out, "\\x%02X", c);
     }
     std::fputs("\"\n", out);
 }
@@ -54,7 +55,7 @@ void write_first_line(std::FILE* out, const input_summary& in)
     case FIRST_LINE_NONE: std::fputs(in.read ? "none: empty input\n" : "none: the read failed\n", out); break;
     case FIRST_LINE_HEADER: std::fputs("dropped: S0 header\n", out); break;
     case FIRST_LINE_DATA:
-        std::fprintf(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n",
+        print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n",
                      in.first_line_type, in.first_line_address, in.first_line_bytes);
         break;
     case FIRST_LINE_BLANK: std::fputs("dropped: blank line\n", out); break;
@@ -69,7 +70,7 @@ void write_records(std::FILE* out, const std::uint64_t* records)
     for (int type = 0; type < 10; ++type) {
         if (records[type] == 0)
             continue;
-        std::fprintf(out, "%s%" PRIu64 " S%d", separator, records[type], type);
+        print_to(out, "%s%" PRIu64 " S%d", separator, records[type], type);
         separator = ", ";
     }
     std::fputs(*separator == '\0' ? "none\n" : "\n", out);
@@ -77,9 +78,9 @@ void write_records(std::FILE* out, const std::uint64_t* records)
 
 void write_input(std::FILE* out, const input_summary& in)
 {
-    std::fprintf(out, "input %d: %s\n", in.position, in.name);
+    print_to(out, "input %d: %s\n", in.position, in.name);
     label(out, "lines");
-    std::fprintf(out, "%" PRIu64 "%s\n", in.lines, in.read ? "" : ", then the read failed");
+    print_to(out, "%" PRIu64 "%s\n", in.lines, in.read ? "" : ", then the read failed");
     label(out, "header");
     if (in.has_header)
         write_header(out, in.header, in.header_bytes);
@@ -92,15 +93,15 @@ void write_input(std::FILE* out, const input_summary& in)
     if (!in.stopped)
         std::fputs("none: copied to its end\n", out);
     else if (in.stop_address_known)
-        std::fprintf(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line,
+        print_to(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line,
                      in.stop_address);
     else
-        std::fprintf(out, "line %" PRIu64 ", an S7 line that is not a record\n", in.stop_line);
+        print_to(out, "line %" PRIu64 ", an S7 line that is not a record\n", in.stop_line);
     label(out, "after stop");
     if (in.after_lines == 0)
         std::fputs("nothing left out\n", out);
     else
-        std::fprintf(out, "%" PRIu64 " lines left out, %" PRIu64 " data records, %" PRIu64 " bytes\n",
+        print_to(out, "%" PRIu64 " lines left out, %" PRIu64 " data records, %" PRIu64 " bytes\n",
                      in.after_lines, in.after_data_records, in.after_bytes);
 }
 
@@ -111,19 +112,19 @@ void write_entries(std::FILE* out, const join_model* model, bool problems)
         count += is_problem(model->entries[i].kind) == problems;
     const char* heading = problems ? "problems" : "notes";
     if (count == 0)
-        std::fprintf(out, "%s: none\n", heading);
+        print_to(out, "%s: none\n", heading);
     else
-        std::fprintf(out, "%s: %" PRIu64 "\n", heading, count);
+        print_to(out, "%s: %" PRIu64 "\n", heading, count);
     for (std::size_t i = 0; i < model->entry_count; ++i) {
         const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
             continue;
-        std::fprintf(out, "%s:%" PRIu64, model->inputs[e.input].name, e.line);
+        print_to(out, "%s:%" PRIu64, model->inputs[e.input].name, e.line);
         if (e.last_line != e.line)
-            std::fprintf(out, "-%" PRIu64, e.last_line);
+            print_to(out, "-%" PRIu64, e.last_line);
         entry_words words;
         entry_text(model, e, &words);
-        std::fprintf(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head,
+        print_to(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head,
                      words.name != nullptr ? words.name : "", words.tail);
     }
 }
@@ -137,9 +138,9 @@ void write_listing(std::FILE* out, const join_model* model)
     std::fputs("join\n", out);
     write_ranges(out, &model->addresses, next_merged_range);
     label(out, "bytes");
-    std::fprintf(out, "%" PRIu64 "\n", written_bytes(&model->addresses));
+    print_to(out, "%" PRIu64 "\n", written_bytes(&model->addresses));
     label(out, "data records");
-    std::fprintf(out, "%" PRIu64 "\n", model->data_records);
+    print_to(out, "%" PRIu64 "\n", model->data_records);
     label(out, "start");
     std::fputs("00000000, splicer's closing S7 record\n", out);
     write_entries(out, model, true);
