@@ -6,11 +6,16 @@
 #   RUNNER     the runner's path
 #   ARGUMENTS  the program under test and any launcher words
 #   ENVIRONMENT, FIXTURE  what a launched test needs (Wine), or empty
+#   LABEL      the tests' label, and a part of their names, or empty
+set(prefix ${PROGRAM}_e2e)
+if(LABEL)
+  set(prefix ${PROGRAM}_e2e_${LABEL})
+endif()
 execute_process(COMMAND ${RUNNER} --gtest_list_tests ${ARGUMENTS}
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   # A runner that cannot list its cases is a failing test, not no test.
-  add_test(${PROGRAM}_e2e ${RUNNER} --gtest_list_tests ${ARGUMENTS})
+  add_test(${prefix} ${RUNNER} --gtest_list_tests ${ARGUMENTS})
   return()
 endif()
 
@@ -19,10 +24,13 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ]+\\.)$")
     set(suite "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^  ([^ ]+)")
-    set(name "${PROGRAM}_e2e/${suite}${CMAKE_MATCH_1}")
+    set(name "${prefix}/${suite}${CMAKE_MATCH_1}")
     add_test("${name}" ${RUNNER} "--gtest_filter=${suite}${CMAKE_MATCH_1}" ${ARGUMENTS})
     # The runner exits 77 when its case was skipped.
     set_tests_properties("${name}" PROPERTIES SKIP_RETURN_CODE 77)
+    if(LABEL)
+      set_tests_properties("${name}" PROPERTIES LABELS "${LABEL}")
+    endif()
     if(ENVIRONMENT)
       set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
     endif()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,19 +18,29 @@ constexpr std::size_t MAX_JOIN_INPUTS = 6;
 
 inline std::vector<std::string> join_inputs(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> inputs(1);
     if (size == 0)
-        return inputs;
+        return std::vector<std::string>(1);
     const bool filler = (data[0] & 0x80) != 0;
     const std::size_t edge_offset = data[0] & 0x3F;
-    for (std::size_t i = 1; i < size; ++i) {
-        if (data[i] == 0xFE && i + 1 < size && data[i + 1] == 0xFF && inputs.size() < MAX_JOIN_INPUTS) {
-            inputs.emplace_back();
-            ++i;
-        } else {
-            inputs.back() += static_cast<char>(data[i]);
+    // The marks are found with memchr and each file copied whole: a byte at
+    // a time, the split cost more than the run on long inputs.
+    std::vector<std::string> inputs;
+    const char* rest = reinterpret_cast<const char*>(data) + 1;
+    std::size_t left = size - 1;
+    while (inputs.size() + 1 < MAX_JOIN_INPUTS) {
+        const char* mark = static_cast<const char*>(std::memchr(rest, 0xFE, left));
+        while (mark != nullptr && !(mark + 1 < rest + left && mark[1] == '\xFF')) {
+            const char* next = mark + 1;
+            mark = static_cast<const char*>(
+                std::memchr(next, 0xFE, static_cast<std::size_t>(rest + left - next)));
         }
+        if (mark == nullptr)
+            break;
+        inputs.emplace_back(rest, mark);
+        left -= static_cast<std::size_t>(mark + 2 - rest);
+        rest = mark + 2;
     }
+    inputs.emplace_back(rest, left);
     if (filler) {
         std::string line = "S3" + std::string(IO_BLOCK_SIZE - edge_offset - 3, 'F') + "\n";
         for (std::string& input : inputs)

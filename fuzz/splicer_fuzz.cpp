@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "../tests/kit/argv.h"
@@ -24,21 +26,21 @@ int splicer_main(int argc, char** argv);
 
 namespace {
 
-// Lines with their LF; a last line may lack it.
-std::vector<std::string> split_lines(const std::string& text)
+// Lines with their LF; a last line may lack it. The views point into text.
+std::vector<std::string_view> split_lines(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t lf = text.find('\n', start);
-        std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
         lines.push_back(text.substr(start, end - start));
         start = end;
     }
     return lines;
 }
 
-bool is_s7(const std::string& line)
+bool is_s7(std::string_view line)
 {
     return line.size() >= 2 && line[0] == 'S' && line[1] == '7';
 }
@@ -54,7 +56,7 @@ std::string model_splice(const std::vector<std::string>& inputs)
 {
     std::string out;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::vector<std::string> lines = split_lines(inputs[i]);
+        std::vector<std::string_view> lines = split_lines(inputs[i]);
         for (std::size_t k = i == 0 ? 0 : 1; k < lines.size(); ++k) {
             if (is_s7(lines[k]))
                 break;
@@ -87,32 +89,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(exists, "the output exists");
 
     fuzz_check(out == model_splice(inputs), "the output is the model's");
-    const std::vector<std::string> out_lines = split_lines(out);
-    const std::string& last = out_lines.back();
+    const std::vector<std::string_view> out_lines = split_lines(out);
+    const std::string_view last = out_lines.back();
     fuzz_check(last == "S70500000000FA\n" || last == "S70500000000FA\r\n", "the output ends with the closing record");
     fuzz_check(last == "S70500000000FA" + line_end_after(out.substr(0, out.size() - last.size())),
                "the closing record's line end is that of the last complete line");
     // An input line without its LF (an input's last) may gain a line end.
-    std::vector<std::string> input_lines;
+    // Hash sets keep the check linear in the size of the inputs.
+    std::unordered_set<std::string_view> input_lines;
+    std::unordered_set<std::string_view> unended_lines;
     for (const std::string& input : inputs) {
-        for (const std::string& line : split_lines(input)) {
-            input_lines.push_back(line);
-            if (line.back() != '\n') {
-                input_lines.push_back(line + "\n");
-                input_lines.push_back(line + "\r\n");
-            }
-        }
+        for (std::string_view line : split_lines(input))
+            (line.back() == '\n' ? input_lines : unended_lines).insert(line);
     }
     for (std::size_t k = 0; k + 1 < out_lines.size(); ++k) {
-        fuzz_check(!is_s7(out_lines[k]), "no S7 line but the closing record");
-        bool found = false;
-        for (const std::string& line : input_lines) {
-            if (line == out_lines[k]) {
-                found = true;
-                break;
-            }
-        }
-        fuzz_check(found, "every output line is a line of an input");
+        const std::string_view line = out_lines[k];
+        fuzz_check(!is_s7(line), "no S7 line but the closing record");
+        const std::size_t end = line.size() >= 2 && line[line.size() - 2] == '\r' ? 2 : 1;
+        fuzz_check(input_lines.count(line) != 0 ||
+                       unended_lines.count(line.substr(0, line.size() - end)) != 0 ||
+                       (end == 2 && unended_lines.count(line.substr(0, line.size() - 1)) != 0),
+                   "every output line is a line of an input");
     }
     return 0;
 }

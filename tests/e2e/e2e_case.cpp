@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "fault_launchers.h"
 #include "kit/files.h"
 #include "kit/text.h"
 
@@ -30,24 +31,54 @@ void PrintTo(const e2e_case& c, std::ostream* os)
     *os << c.name;
 }
 
+namespace {
+
+// The target with the case's fault made real, or the reason it cannot be.
+e2e_target with_fault(const e2e_target& target, const e2e_case& c, std::string* reason)
+{
+    if (!c.failing_close.empty()) {
+        *reason = close_failure_skip_reason(target);
+        return with_close_failing(target, c.failing_close);
+    }
+    if (c.failing_malloc != 0) {
+        *reason = malloc_failure_skip_reason(target);
+        return with_malloc_failing(target, c.failing_malloc);
+    }
+    if (c.without_ssse3) {
+        *reason = without_ssse3_skip_reason(target);
+        return without_ssse3(target);
+    }
+    return target;
+}
+
+} // namespace
+
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0)
 {
     const bool win = target.windows;
     if (win && !c.native_only.empty())
         GTEST_SKIP() << c.native_only;
+    if (under_valgrind(target) && !c.closed.empty())
+        GTEST_SKIP() << "valgrind's own start-up takes the closed descriptors' numbers";
     if (win && !c.closed.empty())
         GTEST_SKIP() << "Wine's own start-up takes a closed Unix descriptor before the program starts; "
                         "the Windows form, a missing standard handle, is the standard_handles test";
-    // Under a launcher a stack limit binds the launcher; qemu-user writes
-    // for the program, so the file-size limit is the program's still.
+    // Under a launcher a stack or descriptor limit binds the launcher;
+    // qemu-user writes for the program, so the file-size limit is the
+    // program's still.
     if (win && c.file_size_limit != 0)
         GTEST_SKIP() << NO_FILE_SIZE_LIMIT;
-    if (!target.launcher.empty() && (c.stack_limit != 0 || c.address_space_limit != 0))
+    if (!target.launcher.empty() &&
+        (c.stack_limit != 0 || c.address_space_limit != 0 || c.open_files_limit != 0))
         GTEST_SKIP() << LIMIT_BINDS_LAUNCHER;
+    std::string fault_reason;
+    const e2e_target faulty = with_fault(target, c, &fault_reason);
+    if (!fault_reason.empty())
+        GTEST_SKIP() << fault_reason;
     const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
                             c.err.find("%P") != std::string::npos;
-    if (name_shown && !target.names_program)
-        GTEST_SKIP() << "the program name is in the output, and the launcher " << target.launcher[0]
+    if (name_shown && !faulty.names_program)
+        GTEST_SKIP() << "the program name is in the output, and the launcher " << faulty.launcher[0]
                      << " has no word %P to pass it on";
 
     std::string dir = make_temp_dir();
@@ -56,7 +87,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     if (c.setup != nullptr)
         c.setup(dir);
 
-    e2e_target started = target;
+    e2e_target started = faulty;
     std::string argv0 = c.argv0.empty() ? default_argv0 : c.argv0;
     if (win && !c.argv0_win.empty()) {
         std::string program_dir = target.windows_name.substr(0, target.windows_name.rfind('\\'));
@@ -69,7 +100,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         argv0 = target.windows_name;
     }
     run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit,
-                        c.file_size_limit, c.closed};
+                        c.file_size_limit, c.closed, c.open_files_limit};
+    if (!c.stdout_to.empty() && c.stdout_to[0] != '/')
+        options.stdout_to = dir + "/" + c.stdout_to;
     run_result r = run_program(started, dir, c.args, c.input, options);
     unsetenv("WINEPATH");
 

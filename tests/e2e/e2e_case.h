@@ -3,6 +3,7 @@
 // run, the command line, standard input, and everything the run must leave:
 // exit status, standard output, standard error and the files' exact bytes.
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,7 +35,9 @@ struct e2e_case {
     void (*setup)(const std::string& dir) = nullptr;
     std::string argv0{};                    // the program name it is started with
     bool stdin_pipe = false;   // standard input is a pipe, not a file
-    std::string stdout_to{};                // standard output goes here (/dev/full, say)
+    // Standard output goes to this file instead of the capture: /dev/full,
+    // say, or a name in the working directory that the case gives.
+    std::string stdout_to{};
     std::string closed{};   // standard descriptors the program starts without: "1", "02"
 
     // The Windows console build. Its standard streams and files are text
@@ -55,6 +58,14 @@ struct e2e_case {
     unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
     unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
     unsigned long long file_size_limit = 0;       // RLIMIT_FSIZE of the run in bytes, 0 for none
+    unsigned long long open_files_limit = 0;      // RLIMIT_NOFILE of the run, 0 for none
+    // Faults made real for the run (fault_launchers.h): every close of this
+    // file fails; malloc fails for each request of this many bytes; the
+    // processor lacks SSSE3. Each case is skipped, with the reason, where
+    // its fault cannot be made.
+    std::string failing_close{};
+    std::size_t failing_malloc = 0;
+    bool without_ssse3 = false;
 };
 
 // Why a case run under a resource limit is skipped under a launcher.

@@ -47,6 +47,14 @@ int parse_target(int argc, char** argv, e2e_target* target)
 #define E2E_ADDRESS_SANITIZER 1
 #endif
 
+int under_valgrind(const e2e_target& target)
+{
+    if (target.launcher.empty())
+        return 0;
+    const std::string& first = target.launcher[0];
+    return first.size() >= 8 && first.compare(first.size() - 8, 8, "valgrind") == 0;
+}
+
 int built_with_address_sanitizer()
 {
 #ifdef E2E_ADDRESS_SANITIZER
@@ -56,14 +64,15 @@ int built_with_address_sanitizer()
 #endif
 }
 
-// Sets a resource limit of this process in bytes, unless it is 0.
-static bool set_limit(int resource, unsigned long long bytes)
+// Sets a resource limit of this process (bytes, or descriptors), unless it
+// is 0.
+static bool set_limit(int resource, unsigned long long value)
 {
-    if (bytes == 0)
+    if (value == 0)
         return true;
     struct rlimit limit;
-    limit.rlim_cur = bytes;
-    limit.rlim_max = bytes;
+    limit.rlim_cur = value;
+    limit.rlim_max = value;
     return setrlimit(resource, &limit) == 0;
 }
 
@@ -111,9 +120,15 @@ run_result run_program(const e2e_target& target, const std::string& dir,
             close(pipe_fds[1]);
         for (char fd : options.closed)
             close(fd - '0');
+        // Under a descriptor limit the program holds its standard streams
+        // only, not the copies this process opened them from.
+        if (options.open_files_limit != 0)
+            for (int fd = 3; fd < 1024; ++fd)
+                close(fd);
         if (!set_limit(RLIMIT_AS, options.address_space_limit) ||
             !set_limit(RLIMIT_STACK, options.stack_limit) ||
-            !set_limit(RLIMIT_FSIZE, options.file_size_limit))
+            !set_limit(RLIMIT_FSIZE, options.file_size_limit) ||
+            !set_limit(RLIMIT_NOFILE, options.open_files_limit))
             _exit(127);
         execvp(file, argv.data());
         std::perror(file);   // in the captured standard error, so that a test shows why

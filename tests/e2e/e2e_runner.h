@@ -47,11 +47,18 @@ struct run_options {
     // (setrlimit RLIMIT_FSIZE); standard output's capture file counts too.
     unsigned long long file_size_limit = 0;
     std::string closed{};   // standard descriptors closed before the start, as digits: "02"
+    // When not 0, the program may hold at most this many descriptors open
+    // at once (setrlimit RLIMIT_NOFILE), its standard streams included.
+    unsigned long long open_files_limit = 0;
 };
 
 run_result run_program(const e2e_target& target, const std::string& dir,
                        const std::vector<std::string>& args, const std::string& input,
                        const run_options& options);
+
+// 1 when the launcher is valgrind (the memcheck tests), which opens files
+// and writes of its own in the program's process.
+int under_valgrind(const e2e_target& target);
 
 // 1 when this build runs under AddressSanitizer, whose shadow memory needs
 // far more address space than any limit a case could set.

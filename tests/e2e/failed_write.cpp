@@ -11,6 +11,8 @@ std::string failed_write_skip_reason(const e2e_target& target)
     // writes and none of its own.
     if (target.windows)
         return "Wine's requests to its server are writes of the program's process too";
+    if (under_valgrind(target))
+        return "valgrind's own writes are writes of the program's process too";
     if (std::system("strace -o /dev/null -e inject=write:error=EIO:when=1 true >/dev/null 2>&1") != 0)
         return "strace cannot trace a program here (not installed, or ptrace not permitted)";
     return "";

@@ -577,7 +577,7 @@ const std::vector<e2e_case>& cases()
          .status = 2,
          .err = "%P: standard output: No space left on device\n",
          .stdout_to = "/dev/full",
-         .err_win = "%P: standard output: Input/output error\r\n"},
+         .err_win = "%P: standard output: No space left on device\r\n"},
         // Standard descriptors closed at the start: no file the program
         // opens takes their number, and a closed standard output that is
         // written fails as it did.

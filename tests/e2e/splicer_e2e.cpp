@@ -176,6 +176,14 @@ const std::vector<e2e_case>& cases()
          .expect = {{"out.s", A_HEAD + "S3a\n" + B_DATA + CLOSE}}},
         {.name = "missing_line_end_supplied_before_closing_record", .args = {"a.s", "out.s"},
          .given = {{"a.s", "S0\r\nS3a"}}, .expect = {{"out.s", "S0\r\nS3a\r\n" + CLOSE_CRLF}}},
+        // A blank first line: the only line end yet written starts the
+        // output, and the one supplied is LF.
+        {.name = "blank_first_line_then_line_without_end", .args = {"a.s", "out.s"},
+         .given = {{"a.s", "\nS3a"}}, .expect = {{"out.s", "\nS3a\n" + CLOSE}}},
+        // The supplied LF after a lone CR makes the line end CR LF.
+        {.name = "supplied_line_end_after_lone_cr", .args = {"a.s", "out.s"}, .given = {{"a.s", "S0\nS3a\r"}},
+         .expect = {{"out.s", "S0\nS3a\r\n" + CLOSE_CRLF}},
+         .expect_win = {{{"out.s", "S0\r\nS3a\r\r\n" + CLOSE_CRLF}}}},
         {.name = "line_end_follows_last_complete_line", .args = {"a.s", "b.s", "c.s", "out.s"},
          .given = {{"a.s", "S0\r\nS3a\r\n"}, {"b.s", "S0\nS3b\nS3c"}, {"c.s", "S0\r\nS3d"}},
          .expect = {{"out.s", "S0\r\nS3a\r\nS3b\nS3c\nS3d\n" + CLOSE}}},
@@ -244,6 +252,39 @@ const std::vector<e2e_case>& cases()
          .expect = {{"big.s", BIG}}},
         {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
          .status = 255, .out = "could not write file /dev/full\n"},
+        // Each write that can fail first, with a missing input after it:
+        // the run stops there, as a failed write. The run before an S7 line,
+        // and the run before a lone "S" that ends the input, far larger
+        // than the stream's buffer.
+        {.name = "write_error_before_s7_line", .args = {"a.s", "missing.s", "/dev/full"},
+         .given = {{"a.s", "S0\n" + long_line(10000) + A_END}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        {.name = "write_error_before_lone_s", .args = {"a.s", "missing.s", "/dev/full"},
+         .given = {{"a.s", "S0\n" + long_line(10000) + "S"}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        {.name = "write_error_on_lines_to_input_end", .args = {"a.s", "missing.s", "/dev/full"},
+         .given = {{"a.s", "S0\n" + long_line(10000)}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        // The lone "S" itself, written when its input ends or when the next
+        // block shows it is no S7 line: /dev/full's stream buffer (4096
+        // bytes) is exactly full before it, and its write is the one that
+        // fails.
+        {.name = "write_error_on_final_lone_s", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
+         .given = {{"h.s", "S0\n"}, {"b.s", "S0\n" + long_line(4092) + "S"}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        // So too for the line end supplied after a last line without one.
+        {.name = "write_error_on_supplied_line_end", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
+         .given = {{"h.s", "S0\n"}, {"b.s", "S0\nS3" + std::string(4091, 'x')}}, .status = 255,
+         .out = "could not write file /dev/full\n"},
+        {.name = "write_error_on_lone_s_at_block_edge", .args = {"h.s", "b.s", "/dev/full"},
+         .given = {{"h.s", "S0\n"},
+                   {"b.s", "S0" + std::string(IO_BLOCK_SIZE - 4097, 'h') + "\n" + long_line(4092) + "S3z\n"}},
+         .status = 255, .out = "could not write file /dev/full\n"},
+        // The output's close fails (as NFS or FUSE report a write they
+        // could not make): a failed write; the text had reached the file.
+        {.name = "failed_close_of_output", .args = {"a.s", "out.s"}, .given = {{"a.s", A}}, .status = 255,
+         .out = "could not write file out.s\n", .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
+         .failing_close = "out.s"},
 
         // Standard descriptors closed at the start: no file the program
         // opens takes their number, so no message reaches the output.
@@ -338,6 +379,14 @@ TEST(splicer_block_edges, lines_across_block_edges)
                  .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
                 {.name = "line_split_by_edge_without_line_end", .args = {"a.s", "out.s"},
                  .given = {{"a.s", head + "S3"}}, .expect = {{"out.s", head + "S3\n" + CLOSE}}},
+                // "S7" inside a line that runs across the edge ends nothing.
+                {.name = "s7_inside_line_across_edge", .args = {"a.s", "out.s"},
+                 .given = {{"a.s", "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n"}},
+                 .expect = {{"out.s", "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n" + CLOSE}}},
+                // A lone "S" at the edge in an input whose first byte is "7".
+                {.name = "lone_s_at_edge_after_line_7", .args = {"a.s", "out.s"},
+                 .given = {{"a.s", "7\n" + long_line(edge - 3, 'x') + "S"}},
+                 .expect = {{"out.s", "7\n" + long_line(edge - 3, 'x') + "S\n" + CLOSE}}},
             }, OUTPUT);
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);

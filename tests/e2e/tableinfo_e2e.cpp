@@ -142,6 +142,13 @@ const std::vector<e2e_case>& cases()
          .status = 0,
          .out = "image: 8 bytes, lead word 225C430A \"\\\"\\\\C\\x0A\"\n"
                 "end: count word 0 at byte 4, 0 bytes after it; 0 sections, 0 tail words\n"},
+        // Printable is space to tilde; the bytes just outside are escaped.
+        {.name = "lead_word_printable_bounds",
+         .args = {},
+         .input = HEAD + "20 7E 1F 7F 00 00 00 00" + ETX,
+         .status = 0,
+         .out = "image: 8 bytes, lead word 207E1F7F \" ~\\x1F\\x7F\"\n"
+                "end: count word 0 at byte 4, 0 bytes after it; 0 sections, 0 tail words\n"},
         {.name = "largest_count_fits_its_column",
          .args = {},
          .input = HEAD + "00 00 00 00 FF FF FF FF 12 34 56 78 01" + ETX,
@@ -422,6 +429,35 @@ const std::vector<e2e_case>& cases()
          .argv0 = "/opt/bin/tableinfo",
          .err_win = "%P: missing.hex" + with_crlf(NO_FILE),
          .argv0_win = "%D\\tableinfo"},
+        {.name = "program_name_without_arguments",
+         .args = {},
+         .input = BOOT,
+         .status = 2,
+         .err = "./tableinfo: standard output: No space left on device\n",
+         .argv0 = "./tableinfo",
+         .stdout_to = "/dev/full",
+         .err_win = "%P: standard output: Input/output error\r\n",
+         .argv0_win = "%D\\tableinfo"},
+        // Standard output's close fails (as NFS or FUSE report a write they
+        // could not make): a failed write; the listing had reached the file.
+        {.name = "failed_close_of_standard_output",
+         .args = {"boot.hex"},
+         .given = {{"boot.hex", BOOT}, {"out.txt", ""}},
+         .status = 2,
+         .err = "%P: standard output: Input/output error\n",
+         .expect = {{"out.txt", BOOT_LISTING}},
+         .stdout_to = "out.txt",
+         .failing_close = "out.txt"},
+        // Each input is closed once listed: under a limit of four
+        // descriptors (the standard streams and one more) three inputs are
+        // listed.
+        {.name = "inputs_closed_after_listing",
+         .args = {"w.hex", "w.hex", "w.hex"},
+         .given = {{"w.hex", WORKED}},
+         .status = 0,
+         .out = "w.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING,
+         .native_only = "Wine needs more descriptors than the limit leaves",
+         .open_files_limit = 4},
         // The listers' command line: options before the names, "--" ends
         // them, any other word with a hyphen before the names refused.
         {.name = "help", .args = {"--help"}, .status = 0, .out = USAGE + HELP},

@@ -207,6 +207,27 @@ const std::vector<e2e_case>& cases()
          .err = READ_IN},
         {.name = "write_error_standard_output", .args = {"-le", "in.hex"}, .given = {{"in.hex", IMAGE}},
          .status = 255, .err = WRITE_OUT, .stdout_to = "/dev/full"},
+        // The output's close fails (as NFS or FUSE report a write they
+        // could not make): a failed write, for a named output and for
+        // standard output alike; the text had reached the file.
+        {.name = "failed_close_named_output", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}}, .status = 255, .err = WRITE_OUT, .expect = {{"out.hex", SWAPPED}},
+         .failing_close = "out.hex"},
+        {.name = "failed_close_standard_output", .args = {"-le", "in.hex"},
+         .given = {{"in.hex", IMAGE}, {"out.hex", ""}}, .status = 255, .err = WRITE_OUT,
+         .expect = {{"out.hex", SWAPPED}}, .stdout_to = "out.hex", .failing_close = "out.hex"},
+        // The writer's block is its only allocation of that size: when it
+        // cannot be had, the memory message, and the output stays empty.
+        {.name = "writer_block_not_had", .args = {"-le", "in.hex", "out.hex"}, .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = INITIAL_ALLOC, .expect = {{"out.hex", ""}}, .failing_malloc = IO_BLOCK_SIZE},
+        {.name = "writer_block_not_had_standard_output", .args = {"-le", "in.hex"},
+         .given = {{"in.hex", IMAGE}},
+         .status = 255, .err = INITIAL_ALLOC, .failing_malloc = IO_BLOCK_SIZE},
+        // An x86-64 processor without SSSE3 takes the plain code: the same
+        // bytes, no illegal instruction.
+        {.name = "processor_without_ssse3", .args = {"-le", "in.hex", "out.hex"},
+         .given = {{"in.hex", IMAGE}},
+         .expect = {{"out.hex", SWAPPED}}, .without_ssse3 = true},
         // Standard descriptors closed at the start: no file the program
         // opens takes their number, so no message reaches the output, and a
         // closed stream that is used fails as it did.

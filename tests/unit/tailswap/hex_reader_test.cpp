@@ -461,6 +461,36 @@ TEST(reader_runs, every_digit_in_every_lane)
     }
 }
 
+// A digit where a separator belongs breaks the run there, whichever lane of
+// a vector decoder that separator falls in: for each digit and each code
+// path, each of the first 32 triples' separators in turn (both halves of
+// the AVX2 vectors). The other digits of the run are never that digit, so
+// that no digit lane sends the group to the scalar decoder before the
+// separator's lane is tested.
+TEST(reader_runs, digit_in_every_separator_lane)
+{
+    const std::string digits = "0123456789ABCDEF";
+    for (char odd : digits) {
+        std::string others = digits;
+        others.erase(others.find(odd), 1);
+        std::string run;
+        for (std::size_t k = 0; k < 40; ++k) {
+            run += others[k % others.size()];
+            run += others[(k * 7 + 3) % others.size()];
+            run += ' ';
+        }
+        for (const vector_path_row& way : vector_paths_here()) {
+            for (std::size_t triple = 0; triple < 32; ++triple) {
+                std::string data = run;
+                data[3 * triple + 2] = odd;
+                read_outcome r = read_on(HEADER + data, way);
+                ASSERT_EQ(r.status, STATUS_OK);
+                ASSERT_EQ(r.data, state_machine(data)) << way.name << ": " << odd << " after triple " << triple;
+            }
+        }
+    }
+}
+
 // A lone digit, or a run of three, put anywhere in a run of the written
 // shape.
 TEST(reader_runs, lone_digit_or_odd_run_anywhere_in_a_run)

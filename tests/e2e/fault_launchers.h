@@ -1,0 +1,26 @@
+#pragma once
+// Launchers that make a fault real for one run of a native Linux program:
+// its closes of one file fail, its allocations of one size fail, or it runs
+// on a processor without SSSE3. Each comes with the reason it cannot be
+// used for a target, "" when it can.
+
+#include <cstddef>
+#include <string>
+
+#include "e2e_runner.h"
+
+// Every close(2) of `file` (relative to the run's working directory) fails
+// with EIO, as a close on NFS or FUSE reports a write the server refused;
+// strace injects the error.
+std::string close_failure_skip_reason(const e2e_target& target);
+e2e_target with_close_failing(const e2e_target& target, const std::string& file);
+
+// malloc fails for each request of exactly `size` bytes, through the shim
+// library whose path the test gets in FWIMAGE_MALLOC_SHIM.
+std::string malloc_failure_skip_reason(const e2e_target& target);
+e2e_target with_malloc_failing(const e2e_target& target, std::size_t size);
+
+// The program runs on qemu-user's emulated "qemu64" processor, an x86-64
+// without SSSE3.
+std::string without_ssse3_skip_reason(const e2e_target& target);
+e2e_target without_ssse3(const e2e_target& target);
