@@ -4,9 +4,9 @@
 // whether a name is a directory. POSIX and Windows each have their own form.
 
 struct file_identity {
-    int known;                    // 0 when the name could not be examined
-    unsigned long long volume;    // device, or volume serial number
-    unsigned long long index;     // inode, or file index on the volume
+    int known;                 // 0 when the name could not be examined
+    unsigned long long volume; // device, or volume serial number
+    unsigned long long index;  // inode, or file index on the volume
 };
 
 // Fills `id` for an existing file; id->known is 0 when it does not exist or

@@ -6,8 +6,8 @@
 
 enum input_open_result {
     INPUT_OPENED,
-    INPUT_NOT_OPENED,   // missing, no access, or a directory
-    INPUT_IS_OUTPUT,    // the same stored file as the output, which would be emptied or grow
+    INPUT_NOT_OPENED, // missing, no access, or a directory
+    INPUT_IS_OUTPUT,  // the same stored file as the output, which would be emptied or grow
 };
 
 // Opens `name` with mode "r" into *stream, which is written only when the

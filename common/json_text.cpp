@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <cstring>
+
 #include "stream_print.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "../tailswap/section_walk.h"
 #include "../tests/kit/files.h"
 #include "../tests/kit/hex_layout.h"
-#include "fuzz_check.h"
 #include "../tests/kit/table_model.h"
+#include "fuzz_check.h"
 
 namespace {
 

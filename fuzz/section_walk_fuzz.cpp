@@ -10,15 +10,15 @@
 
 #include "../tailswap/image_types.h"
 #include "../tailswap/section_walk.h"
-#include "fuzz_check.h"
 #include "../tests/kit/table_model.h"
+#include "fuzz_check.h"
 
 namespace {
 
 // The walk on an exact-size heap copy, so that the sanitizer sees any
 // access past the buffer; the walk is told of only `count` of its bytes.
-std::vector<unsigned char> walk_heap_copy(const std::uint8_t* data, std::size_t size,
-                                          std::uint32_t count, int mode, int* status)
+std::vector<unsigned char> walk_heap_copy(const std::uint8_t* data, std::size_t size, std::uint32_t count,
+                                          int mode, int* status)
 {
     unsigned char* copy = static_cast<unsigned char*>(std::malloc(size != 0 ? size : 1));
     fuzz_check(copy != nullptr, "malloc");
@@ -56,13 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // read_word32 at a cursor taken from the data, near the end or anywhere.
     if (size >= 2) {
         std::uint32_t cursor = data[0] % 2 != 0 ? count - (data[1] % 8 < count ? data[1] % 8 : count)
-                                                 : std::uint32_t{data[1]} * 0x01010101u;
+                                                : std::uint32_t{data[1]} * 0x01010101u;
         const std::uint32_t before = cursor;
         int status = -1;
         std::uint32_t word = read_word32(data, count, &cursor, &status);
         if (std::uint64_t{before} + 4 <= count) {
             fuzz_check(status == STATUS_OK && cursor == before + 4, "read_word32 inside the data");
-            std::uint32_t expected = std::uint32_t{data[before]} << 24 | std::uint32_t{data[before + 1]} << 16 |
+            std::uint32_t expected = std::uint32_t{data[before]} << 24 |
+                                     std::uint32_t{data[before + 1]} << 16 |
                                      std::uint32_t{data[before + 2]} << 8 | data[before + 3];
             fuzz_check(word == expected, "read_word32 is big-endian");
         } else {

@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(out == model_splice(inputs), "the output is the model's");
     const std::vector<std::string_view> out_lines = split_lines(out);
     const std::string_view last = out_lines.back();
-    fuzz_check(last == "S70500000000FA\n" || last == "S70500000000FA\r\n", "the output ends with the closing record");
+    fuzz_check(last == "S70500000000FA\n" || last == "S70500000000FA\r\n",
+               "the output ends with the closing record");
     fuzz_check(last == "S70500000000FA" + line_end_after(out.substr(0, out.size() - last.size())),
                "the closing record's line end is that of the last complete line");
     // An input line without its LF (an input's last) may gain a line end.

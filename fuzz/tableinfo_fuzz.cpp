@@ -89,7 +89,8 @@ bool starts_with(const std::string& text, const std::string& prefix)
 
 bool ends_with(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The writer's layout, loosened only where the reader takes the same bytes:
@@ -236,7 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Rows: number, offset, count, companion, words, tail, stored, as-le.
     const std::vector<unsigned char> bytes = read_image(input);
-    const table_model_result model = model_section_table(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const table_model_result model =
+        model_section_table(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     fuzz_check(model.status == status, "the listing's verdict is the table model's");
     fuzz_check(verdict_line == 1 || starts_with(lines[1], "section     offset"),
                "rows come under their heading");
@@ -244,10 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 2; k < verdict_line; ++k) {
         unsigned long number = 0, offset = 0, count = 0, words = 0, tail = 0;
         char stored[16] = "", little[16] = "";
-        fuzz_check(std::sscanf(lines[k].c_str(), "%lu %lu %lu %*8s %lu %lu %15s %15s", &number, &offset, &count,
-                               &words, &tail, stored, little) == 7,
+        fuzz_check(std::sscanf(lines[k].c_str(), "%lu %lu %lu %*8s %lu %lu %15s %15s", &number, &offset,
+                               &count, &words, &tail, stored, little) == 7,
                    "a row has its eight columns");
-        fuzz_check(number == k - 1 && words == count / 4 && tail == count % 4, "a row's number, words and tail");
+        fuzz_check(number == k - 1 && words == count / 4 && tail == count % 4,
+                   "a row's number, words and tail");
         if (tail != 0 && std::strchr(stored, '.') == nullptr)
             reversed.push_back(offset + 8 + 4 * words);
     }

@@ -1,8 +1,8 @@
 #include <cinttypes>
 
 #include "../common/json_text.h"
-#include "listing.h"
 #include "../common/stream_print.h"
+#include "listing.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void json_ranges(std::FILE* out, const From* from, int (*next)(const From*, rang
     int items = 0;
     while (next(from, &cursor, &r)) {
         print_to(out, "%s\n%s  {\"first\": %" PRIu64 ", \"last\": %" PRIu64 ", \"bytes\": %" PRIu64 "}",
-                     items++ > 0 ? "," : "", indent, r.first, r.last, r.last - r.first + 1);
+                 items++ > 0 ? "," : "", indent, r.first, r.last, r.last - r.first + 1);
     }
     if (items > 0)
         print_to(out, "\n%s", indent);
@@ -77,8 +77,9 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
             continue;
         print_to(out, "%s    {\"file\": ", separator);
         json_write_c_string(out, model->inputs[e.input].name);
-        print_to(out, ", \"line\": %" PRIu64 ", \"last_line\": %" PRIu64 ", \"kind\": \"%s\", \"text\": ",
-                     e.line, e.last_line, kind_name(e.kind));
+        print_to(out,
+                 ", \"line\": %" PRIu64 ", \"last_line\": %" PRIu64 ", \"kind\": \"%s\", \"text\": ", e.line,
+                 e.last_line, kind_name(e.kind));
         entry_words words;
         entry_text(model, e, &words);
         const char* const pieces[] = {words.head, words.name, words.tail};

@@ -1,7 +1,7 @@
 #include <cinttypes>
 
-#include "listing.h"
 #include "../common/stream_print.h"
+#include "listing.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void write_ranges(std::FILE* out, const From* from, int (*next)(const From*, ran
             print_to(out, "%15s", "");
         const std::uint64_t bytes = r.last - r.first + 1;
         print_to(out, "%08" PRIX64 "-%08" PRIX64 " %10" PRIu64 " %s\n", r.first, r.last, bytes,
-                     bytes == 1 ? "byte" : "bytes");
+                 bytes == 1 ? "byte" : "bytes");
     }
     if (rows == 0)
         std::fputs("none\n", out);
@@ -55,8 +55,8 @@ void write_first_line(std::FILE* out, const input_summary& in)
     case FIRST_LINE_NONE: std::fputs(in.read ? "none: empty input\n" : "none: the read failed\n", out); break;
     case FIRST_LINE_HEADER: std::fputs("dropped: S0 header\n", out); break;
     case FIRST_LINE_DATA:
-        print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n",
-                     in.first_line_type, in.first_line_address, in.first_line_bytes);
+        print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n", in.first_line_type,
+                 in.first_line_address, in.first_line_bytes);
         break;
     case FIRST_LINE_BLANK: std::fputs("dropped: blank line\n", out); break;
     case FIRST_LINE_OTHER: std::fputs("dropped: neither an S0 header nor a data record\n", out); break;
@@ -93,8 +93,7 @@ void write_input(std::FILE* out, const input_summary& in)
     if (!in.stopped)
         std::fputs("none: copied to its end\n", out);
     else if (in.stop_address_known)
-        print_to(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line,
-                     in.stop_address);
+        print_to(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line, in.stop_address);
     else
         print_to(out, "line %" PRIu64 ", an S7 line that is not a record\n", in.stop_line);
     label(out, "after stop");
@@ -102,7 +101,7 @@ void write_input(std::FILE* out, const input_summary& in)
         std::fputs("nothing left out\n", out);
     else
         print_to(out, "%" PRIu64 " lines left out, %" PRIu64 " data records, %" PRIu64 " bytes\n",
-                     in.after_lines, in.after_data_records, in.after_bytes);
+                 in.after_lines, in.after_data_records, in.after_bytes);
 }
 
 void write_entries(std::FILE* out, const join_model* model, bool problems)
@@ -125,7 +124,7 @@ void write_entries(std::FILE* out, const join_model* model, bool problems)
         entry_words words;
         entry_text(model, e, &words);
         print_to(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head,
-                     words.name != nullptr ? words.name : "", words.tail);
+                 words.name != nullptr ? words.name : "", words.tail);
     }
 }
 

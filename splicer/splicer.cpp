@@ -31,7 +31,7 @@ enum copy_result { COPY_OK, COPY_READ_FAILED, COPY_WRITE_FAILED };
 struct output_state {
     bool wrote_any;
     char last_byte;
-    bool crlf;   // the last complete line written ended in CR LF
+    bool crlf; // the last complete line written ended in CR LF
 };
 
 // Writes bytes that belong to the output and notes how the last complete
@@ -69,8 +69,7 @@ const char* line_end(const output_state* state)
 // a later input is dropped whole, whatever its length. A lone "S" that ends
 // a block at a line start waits for the next block to tell whether the line
 // is an S7 line.
-copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char* block,
-                       output_state* state)
+copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char* block, output_state* state)
 {
     bool dropping = drop_first_line;
     bool at_line_start = !drop_first_line;

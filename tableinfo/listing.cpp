@@ -109,12 +109,11 @@ void print_end(void* context, const walk_end* r)
             print_to(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
                      static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
         else
-            print_to(
-                l->out,
-                "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
-                static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
-                static_cast<unsigned long>(l->sections), plural(l->sections),
-                static_cast<unsigned long>(l->tails), plural(l->tails));
+            print_to(l->out,
+                     "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
+                     static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
+                     static_cast<unsigned long>(l->sections), plural(l->sections),
+                     static_cast<unsigned long>(l->tails), plural(l->tails));
         return;
     }
     char what[64];
@@ -135,8 +134,8 @@ void print_end(void* context, const walk_end* r)
         print_to(l->out,
                  "  \"end\": null,\n  \"broken\": {\"section\": %lu, \"offset\": %lu, \"line\": %llu, "
                  "\"column\": %llu, \"expected\": \"%s\", \"bytes_left\": %lu, \"tailswap_message\": ",
-                 static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at),
-                 ull(place.line), ull(place.column), what, static_cast<unsigned long>(left));
+                 static_cast<unsigned long>(r->section), static_cast<unsigned long>(r->at), ull(place.line),
+                 ull(place.column), what, static_cast<unsigned long>(left));
         json_write_c_string(l->out, status_message(r->status));
         print_to(l->out, "},\n");
         return;
@@ -169,8 +168,7 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
         finding_text(f, item, text, sizeof text);
         if (json) {
             print_to(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
-                     k == 0 ? "" : ",", ull(place.line), ull(place.column),
-                     finding_kind_name(item->kind));
+                     k == 0 ? "" : ",", ull(place.line), ull(place.column), finding_kind_name(item->kind));
             json_write_c_string(out, text);
             std::fputc('}', out);
         } else {
@@ -198,8 +196,7 @@ void print_image_line(listing* l)
     int status = STATUS_OK;
     std::uint32_t lead = read_word32(l->image, l->byte_count, &cursor, &status);
     if (l->json) {
-        print_to(l->out,
-                 "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
+        print_to(l->out, "  \"bytes\": %lu,\n  \"lead_word\": ", static_cast<unsigned long>(l->byte_count));
         if (status == STATUS_OK)
             print_to(l->out, "\"%08lX\",\n", static_cast<unsigned long>(lead));
         else
@@ -207,8 +204,7 @@ void print_image_line(listing* l)
         print_to(l->out, "  \"sections\": [");
         return;
     }
-    print_to(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count),
-             plural(l->byte_count));
+    print_to(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count), plural(l->byte_count));
     if (status == STATUS_OK) {
         char text[4 * 4 + 1];
         escape_text(l->image, 4, text);
@@ -231,9 +227,8 @@ void print_not_read(std::FILE* out, const char* name, int json, int error_number
         return;
     }
     print_json_name(out, name);
-    print_to(out,
-             "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
-             "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
+    print_to(out, "  \"bytes\": null,\n  \"lead_word\": null,\n  \"sections\": [],\n  \"end\": null,\n"
+                  "  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n  \"error\": ");
     json_write_c_string(out, std::strerror(error_number));
     print_to(out, "\n}");
 }

@@ -26,8 +26,8 @@ constexpr std::size_t READ_BLOCK_ALIGN = 64;
 
 struct block_input {
     std::FILE* stream;
-    unsigned char* allocation;   // on the heap; `data` lies inside it
-    unsigned char* data;         // READ_BLOCK bytes, on a cache line
+    unsigned char* allocation; // on the heap; `data` lies inside it
+    unsigned char* data;       // READ_BLOCK bytes, on a cache line
     std::size_t length;
     std::size_t pos;
     std::uint64_t origin; // the offset in the text of data[0]
@@ -152,9 +152,8 @@ constexpr triple_lanes DECODE_LANES = make_decode_lanes();
 // Sixteen triples at a time while all sixteen are whole: the test and the
 // bytes of the groups below, on processors with SSSE3. Returns the count
 // stored, a multiple of 16.
-__attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned char* text,
-                                                                    std::size_t most,
-                                                                    unsigned char* out)
+__attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned char* text, std::size_t most,
+                                                                  unsigned char* out)
 {
     std::size_t n = 0;
     for (; most - n >= 16; n += 16, text += 48) {
@@ -190,9 +189,8 @@ __attribute__((target("ssse3"))) std::size_t decode_triples_ssse3(const unsigned
 // takes 83 million (callgrind), in a run of `tailswap -le` that spends
 // nine tenths of its time in the kernel. Returns the count stored, a
 // multiple of 32.
-__attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned char* text,
-                                                                   std::size_t most,
-                                                                   unsigned char* out)
+__attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned char* text, std::size_t most,
+                                                                unsigned char* out)
 {
     __m256i high_lanes[3], low_lanes[3], separators[3];
     load_lanes_twice(DECODE_LANES, high_lanes, low_lanes, separators);
@@ -218,9 +216,9 @@ __attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned c
             __m256i letter = _mm256_cmpeq_epi8(_mm256_min_epu8(l, _mm256_set1_epi8(5)), l);
             __m256i digit = _mm256_or_si256(decimal, letter);
             wrong = _mm256_or_si256(wrong, _mm256_xor_si256(digit, separators[j]));
-            __m256i value = _mm256_or_si256(
-                _mm256_and_si256(decimal, d),
-                _mm256_and_si256(letter, _mm256_add_epi8(l, _mm256_set1_epi8(10))));
+            __m256i value =
+                _mm256_or_si256(_mm256_and_si256(decimal, d),
+                                _mm256_and_si256(letter, _mm256_add_epi8(l, _mm256_set1_epi8(10))));
             high = _mm256_or_si256(high, _mm256_shuffle_epi8(value, high_lanes[j]));
             low = _mm256_or_si256(low, _mm256_shuffle_epi8(value, low_lanes[j]));
         }
@@ -236,8 +234,7 @@ __attribute__((target("avx2"))) std::size_t decode_triples_avx2(const unsigned c
 // Stores the bytes of the whole triples at the start of `text`, at most
 // `most` of them; stops at the first piece of other shape. Returns the
 // count stored.
-std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned char* out,
-                           int vector_path)
+std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned char* out, int vector_path)
 {
     // Text of another shape (digits without separators, say) goes to the
     // state machine at once, without the cost of a failed group.
@@ -302,7 +299,7 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
         }
         int v = hex_digit_value(text[i++]);
         if (v < 0) {
-            held = -1;   // a broken pair is dropped whole
+            held = -1; // a broken pair is dropped whole
         } else if (held < 0) {
             held = v;
         } else {
@@ -358,9 +355,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
         if (pair->held < 0) {
             std::size_t room = image->capacity - image->count;
             std::size_t triples = (length - i) / 3;
-            std::size_t done =
-                decode_triples(text + i, triples < room ? triples : room, image->data + image->count,
-                               image->vector_path);
+            std::size_t done = decode_triples(text + i, triples < room ? triples : room,
+                                              image->data + image->count, image->vector_path);
             std::size_t clean = 0;
             for (; clean < done; ++clean) {
                 unsigned char separator = text[i + 3 * clean + 2];

@@ -25,9 +25,9 @@ unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, 
 // fastest vector path and IMAGE_BLOCK_BEST; tests set each to take every
 // way on one machine.
 struct hex_read_setup {
-    std::uint64_t max_capacity;   // the ceiling on the block's capacity
-    int vector_path;              // at most this one of VECTOR_PATH_*, as the processor has it
-    int block_layout;             // IMAGE_BLOCK_BEST or IMAGE_BLOCK_HEAP
+    std::uint64_t max_capacity; // the ceiling on the block's capacity
+    int vector_path;            // at most this one of VECTOR_PATH_*, as the processor has it
+    int block_layout;           // IMAGE_BLOCK_BEST or IMAGE_BLOCK_HEAP
 };
 
 unsigned char* read_hex_image_set_up(std::FILE* in, std::uint32_t* byte_count, int* status,

@@ -50,7 +50,7 @@ constexpr triple_lanes ENCODE_LANES = make_encode_lanes();
 // Sixteen bytes at a time, each as two digits and a space, on processors
 // with SSSE3. Returns the count written, a multiple of 16.
 __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned char* bytes,
-                                                                    std::size_t count, char* text)
+                                                                  std::size_t count, char* text)
 {
     const __m128i digits = load_16("0123456789ABCDEF");
     const __m128i nibble = _mm_set1_epi8(0x0F);
@@ -73,8 +73,8 @@ __attribute__((target("ssse3"))) std::size_t encode_triples_ssse3(const unsigned
 // the vectors, with the SSSE3 code's tables: on processors with AVX2.
 // Measured on a 16 MiB image: 16 million instructions where the SSSE3 code
 // takes 37 million (callgrind). Returns the count written, a multiple of 32.
-__attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned char* bytes,
-                                                                   std::size_t count, char* text)
+__attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned char* bytes, std::size_t count,
+                                                                char* text)
 {
     const __m256i digits = load_16_twice("0123456789ABCDEF");
     const __m256i nibble = _mm256_set1_epi8(0x0F);
@@ -94,9 +94,12 @@ __attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned c
         // The halves hold [a0 b0] [a1 b1] [a2 b2] in sixteens, group a's
         // 48 characters and group b's; the text is [a0 a1] [a2 b0] [b1 b2].
         char* at = text + 3 * n;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_permute2x128_si256(chars[0], chars[1], 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32), _mm256_permute2x128_si256(chars[2], chars[0], 0x30));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 64), _mm256_permute2x128_si256(chars[1], chars[2], 0x31));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                            _mm256_permute2x128_si256(chars[0], chars[1], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32),
+                            _mm256_permute2x128_si256(chars[2], chars[0], 0x30));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 64),
+                            _mm256_permute2x128_si256(chars[1], chars[2], 0x31));
     }
     return n;
 }
@@ -104,7 +107,7 @@ __attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned c
 
 struct block_output {
     std::FILE* stream;
-    char* data;   // WRITE_BLOCK bytes on the heap
+    char* data; // WRITE_BLOCK bytes on the heap
     std::size_t length;
     int failed;
 };

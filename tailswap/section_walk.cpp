@@ -5,8 +5,8 @@
 // The cursor may pass the byte count after a cut-short tail word, so the
 // bound sums are taken in 64 bits, where they cannot wrap.
 
-std::uint32_t read_word32(const unsigned char* image, std::uint32_t byte_count,
-                          std::uint32_t* cursor, int* status)
+std::uint32_t read_word32(const unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor,
+                          int* status)
 {
     std::uint64_t at = *cursor;
     if (at + 4 > byte_count) {
@@ -34,8 +34,8 @@ void skip_payload(const unsigned char*, std::uint32_t byte_count, std::uint32_t*
     *status = STATUS_OK;
 }
 
-void swap_tail_word(unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor,
-                    int mode, std::uint32_t tail_length, int* status)
+void swap_tail_word(unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor, int mode,
+                    std::uint32_t tail_length, int* status)
 {
     std::uint64_t at = *cursor;
     if (at + tail_length >= byte_count) {
@@ -83,7 +83,7 @@ int walk_section_table_observed(int mode, unsigned char* image, std::uint32_t by
     std::uint32_t cursor = 0;
     int status = STATUS_OK;
 
-    read_word32(image, byte_count, &cursor, &status);   // lead word, unused
+    read_word32(image, byte_count, &cursor, &status); // lead word, unused
     if (status != STATUS_OK)
         return walk_stop(observer, 0, status, WALK_LEAD_WORD, 0, 4);
     for (std::uint32_t number = 1;; ++number) {

@@ -7,19 +7,18 @@
 
 // Reads the big-endian word at the cursor. Status STATUS_OK and cursor + 4,
 // or ERR_END_OF_DATA_32 with result 0 and nothing changed.
-std::uint32_t read_word32(const unsigned char* image, std::uint32_t byte_count,
-                          std::uint32_t* cursor, int* status);
+std::uint32_t read_word32(const unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor,
+                          int* status);
 
 // Passes min(remaining, 4) payload bytes; ERR_PAST_END unless at least one
 // byte of data lies after them.
-void skip_payload(const unsigned char* image, std::uint32_t byte_count,
-                  std::uint32_t* cursor, std::uint32_t remaining, int* status);
+void skip_payload(const unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor,
+                  std::uint32_t remaining, int* status);
 
 // Passes the tail word, reversing it in MODE_LITTLE when all four of its
 // bytes lie inside the data; ERR_PAST_END unless tail_length + 1 bytes remain.
-void swap_tail_word(unsigned char* image, std::uint32_t byte_count,
-                    std::uint32_t* cursor, int mode, std::uint32_t tail_length,
-                    int* status);
+void swap_tail_word(unsigned char* image, std::uint32_t byte_count, std::uint32_t* cursor, int mode,
+                    std::uint32_t tail_length, int* status);
 
 // STATUS_OK at the terminating count word, else ERR_END_OF_DATA_32 or
 // ERR_PAST_END from the first primitive that failed.
@@ -29,7 +28,7 @@ int walk_section_table(int mode, unsigned char* image, std::uint32_t byte_count)
 constexpr int WALK_LEAD_WORD = 0;
 constexpr int WALK_COUNT_WORD = 1;
 constexpr int WALK_COMPANION_WORD = 2;
-constexpr int WALK_PAYLOAD = 3;     // the section's whole payload words
+constexpr int WALK_PAYLOAD = 3; // the section's whole payload words
 constexpr int WALK_TAIL_WORD = 4;
 
 // A section the walk has passed whole.

@@ -28,8 +28,7 @@ __attribute__((target("avx2"))) inline __m256i load_16_twice(const void* at)
 // Sixteen triples of text, two digits and a separator each, fill three
 // vectors of 16 lanes. Calls at(vector, lane, triple, part) for each of the
 // 48 characters; part 0 is the high digit, 1 the low digit, 2 the separator.
-template <class F>
-constexpr void for_each_triple_lane(F at)
+template <class F> constexpr void for_each_triple_lane(F at)
 {
     for (int n = 0; n < 48; ++n)
         at(n / 16, n % 16, n / 3, n % 3);

@@ -9,8 +9,7 @@
 #include "kit/files.h"
 #include "kit/text.h"
 
-namespace
-{
+namespace {
 
 constexpr unsigned long long LIMIT_CEILING = 1ull << 30;
 
@@ -42,7 +41,7 @@ std::string limit_skip_reason(const e2e_target& target)
     return "";
 }
 
-unsigned long long lowest_working_limit(const std::function<bool(unsigned long long)> &works,
+unsigned long long lowest_working_limit(const std::function<bool(unsigned long long)>& works,
                                         unsigned long long step)
 {
     unsigned long long low = 0; // too little
@@ -66,10 +65,12 @@ void run_memory_case(const e2e_target& target, const memory_case& c, bool (*work
     if (!reason.empty())
         GTEST_SKIP() << reason;
     static const unsigned long long base = lowest_working_limit(works, 64 * 1024);
-    ASSERT_NE(base, 0u) << "a small run does not succeed even under " << LIMIT_CEILING << " bytes of address space";
+    ASSERT_NE(base, 0u) << "a small run does not succeed even under " << LIMIT_CEILING
+                        << " bytes of address space";
     e2e_case limited = c.run;
     limited.name = c.name;
-    limited.address_space_limit = static_cast<unsigned long long>(static_cast<long long>(base) + c.above_base);
+    limited.address_space_limit =
+        static_cast<unsigned long long>(static_cast<long long>(base) + c.above_base);
     run_case(target, limited, default_argv0);
 }
 
@@ -87,7 +88,7 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
     }
     const std::vector<std::string> names = names_in(dir);
 
-    auto run_under = [&](unsigned long long limit, const std::vector<std::string> &args) {
+    auto run_under = [&](unsigned long long limit, const std::vector<std::string>& args) {
         if (to_file)
             write_file(output_path, "old");
         run_options options{scan.argv0, false, "", limit};
@@ -99,7 +100,8 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
     };
     auto starts = [&](unsigned long long limit) {
         run_result r = run_under(limit, scan.start_args);
-        return r.exit_status == scan.failure_status && (scan.messages_on_stderr ? r.err : r.out) == scan.usage;
+        return r.exit_status == scan.failure_status &&
+               (scan.messages_on_stderr ? r.err : r.out) == scan.usage;
     };
     auto converts = [&](unsigned long long limit) {
         run_result r = run_under(limit, scan.args);
@@ -140,14 +142,14 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
                                    : printed];
         }
         EXPECT_EQ(names_in(dir), names);
-        for (const auto &[name, content] : others) {
+        for (const auto& [name, content] : others) {
             bool exists = false;
             EXPECT_TRUE(read_file(dir + "/" + name, &exists) == content) << name << " changed";
         }
     }
     std::string outcomes = "limits " + std::to_string(start) + " to " + std::to_string(success) +
                            " in steps of " + std::to_string(scan.step) + ":\n";
-    for (const auto &[what, count] : seen)
+    for (const auto& [what, count] : seen)
         outcomes += std::to_string(count) + " x " + what;
     return outcomes;
 }

@@ -19,7 +19,7 @@ std::string limit_skip_reason(const e2e_target& target);
 // The lowest limit, to within `step` bytes, under which works(limit) holds,
 // searched up to 1 GiB; 0 when it does not hold even there. Assumes that
 // what works under a limit works under every higher one.
-unsigned long long lowest_working_limit(const std::function<bool(unsigned long long)> &works,
+unsigned long long lowest_working_limit(const std::function<bool(unsigned long long)>& works,
                                         unsigned long long step);
 
 // A case run under a limit set relative to a base: the lowest limit, to
@@ -27,7 +27,7 @@ unsigned long long lowest_working_limit(const std::function<bool(unsigned long l
 // run needs depends on the build.
 struct memory_case {
     std::string name;
-    long long above_base;   // the limit, relative to the base
+    long long above_base; // the limit, relative to the base
     e2e_case run;
 };
 

@@ -75,8 +75,8 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     const e2e_target faulty = with_fault(target, c, &fault_reason);
     if (!fault_reason.empty())
         GTEST_SKIP() << fault_reason;
-    const bool name_shown = !c.argv0.empty() || c.out.find("%P") != std::string::npos ||
-                            c.err.find("%P") != std::string::npos;
+    const bool name_shown =
+        !c.argv0.empty() || c.out.find("%P") != std::string::npos || c.err.find("%P") != std::string::npos;
     if (name_shown && !faulty.names_program)
         GTEST_SKIP() << "the program name is in the output, and the launcher " << faulty.launcher[0]
                      << " has no word %P to pass it on";
@@ -99,8 +99,8 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     } else if (win) {
         argv0 = target.windows_name;
     }
-    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit, c.stack_limit,
-                        c.file_size_limit, c.closed, c.open_files_limit};
+    run_options options{argv0,         c.stdin_pipe,      c.stdout_to, c.address_space_limit,
+                        c.stack_limit, c.file_size_limit, c.closed,    c.open_files_limit};
     if (!c.stdout_to.empty() && c.stdout_to[0] != '/')
         options.stdout_to = dir + "/" + c.stdout_to;
     run_result r = run_program(started, dir, c.args, c.input, options);

@@ -12,20 +12,20 @@
 #include "e2e_runner.h"
 
 struct e2e_file {
-    std::string name;      // relative to the case's working directory
-    std::string content;   // exact bytes
+    std::string name;    // relative to the case's working directory
+    std::string content; // exact bytes
 };
 
 struct e2e_case {
     std::string name{};
     std::vector<std::string> args{};
-    std::string input{};                    // standard input
-    std::vector<e2e_file> given{};          // files written before the run
-    int status = 0;   // exit status as the shell sees it
-    std::string out{};   // standard output, exact
-    std::string err{};   // standard error; "%P" is the program name, in out too
-    std::vector<e2e_file> expect{};         // files and their bytes after the run
-    std::vector<std::string> absent{};      // files that must not exist after the run
+    std::string input{};               // standard input
+    std::vector<e2e_file> given{};     // files written before the run
+    int status = 0;                    // exit status as the shell sees it
+    std::string out{};                 // standard output, exact
+    std::string err{};                 // standard error; "%P" is the program name, in out too
+    std::vector<e2e_file> expect{};    // files and their bytes after the run
+    std::vector<std::string> absent{}; // files that must not exist after the run
     // Files that after the run hold the start of these bytes, and less than
     // all of them: what a run that failed in mid-output leaves. "-" is
     // standard output, which is then compared so instead of with `out`.
@@ -33,12 +33,12 @@ struct e2e_case {
     // Extra preparation in the working directory: a directory, a hard link,
     // a file without access. May be null.
     void (*setup)(const std::string& dir) = nullptr;
-    std::string argv0{};                    // the program name it is started with
-    bool stdin_pipe = false;   // standard input is a pipe, not a file
+    std::string argv0{};     // the program name it is started with
+    bool stdin_pipe = false; // standard input is a pipe, not a file
     // Standard output goes to this file instead of the capture: /dev/full,
     // say, or a name in the working directory that the case gives.
     std::string stdout_to{};
-    std::string closed{};   // standard descriptors the program starts without: "1", "02"
+    std::string closed{}; // standard descriptors the program starts without: "1", "02"
 
     // The Windows console build. Its standard streams and files are text
     // streams: each LF written becomes CR LF, CR LF reads as LF, and a
@@ -55,10 +55,10 @@ struct e2e_case {
     std::string argv0_win{};
     // Why the case has no Windows form; it is skipped there.
     std::string native_only{};
-    unsigned long long address_space_limit = 0;   // RLIMIT_AS of the run in bytes, 0 for none
-    unsigned long long stack_limit = 0;           // RLIMIT_STACK of the run in bytes, 0 for none
-    unsigned long long file_size_limit = 0;       // RLIMIT_FSIZE of the run in bytes, 0 for none
-    unsigned long long open_files_limit = 0;      // RLIMIT_NOFILE of the run, 0 for none
+    unsigned long long address_space_limit = 0; // RLIMIT_AS of the run in bytes, 0 for none
+    unsigned long long stack_limit = 0;         // RLIMIT_STACK of the run in bytes, 0 for none
+    unsigned long long file_size_limit = 0;     // RLIMIT_FSIZE of the run in bytes, 0 for none
+    unsigned long long open_files_limit = 0;    // RLIMIT_NOFILE of the run, 0 for none
     // Faults made real for the run (fault_launchers.h): every close of this
     // file fails; malloc fails for each request of this many bytes; the
     // processor lacks SSSE3. Each case is skipped, with the reason, where

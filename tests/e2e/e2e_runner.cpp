@@ -76,9 +76,8 @@ static bool set_limit(int resource, unsigned long long value)
     return setrlimit(resource, &limit) == 0;
 }
 
-run_result run_program(const e2e_target& target, const std::string& dir,
-                       const std::vector<std::string>& args, const std::string& input,
-                       const run_options& options)
+run_result run_program(const e2e_target& target, const std::string& dir, const std::vector<std::string>& args,
+                       const std::string& input, const run_options& options)
 {
     const bool stdin_pipe = options.stdin_pipe;
     // Captures live beside the working directory, not in it, so that the
@@ -107,9 +106,8 @@ run_result run_program(const e2e_target& target, const std::string& dir,
     pid_t pid = fork();
     if (pid == 0) {
         int in_fd = stdin_pipe ? pipe_fds[0] : open(in_path.c_str(), O_RDONLY);
-        int out_fd = options.stdout_to.empty()
-                         ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                         : open(options.stdout_to.c_str(), O_WRONLY);
+        int out_fd = options.stdout_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                               : open(options.stdout_to.c_str(), O_WRONLY);
         int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0)
             _exit(127);
@@ -131,7 +129,7 @@ run_result run_program(const e2e_target& target, const std::string& dir,
             !set_limit(RLIMIT_NOFILE, options.open_files_limit))
             _exit(127);
         execvp(file, argv.data());
-        std::perror(file);   // in the captured standard error, so that a test shows why
+        std::perror(file); // in the captured standard error, so that a test shows why
         _exit(127);
     }
     if (stdin_pipe) {
@@ -151,8 +149,7 @@ run_result run_program(const e2e_target& target, const std::string& dir,
     waitpid(pid, &wait_status, 0);
 
     run_result result;
-    result.exit_status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                                : 1000 + WTERMSIG(wait_status);
+    result.exit_status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
     bool exists = false;
     result.out = read_file(out_path, &exists);
     result.err = read_file(err_path, &exists);

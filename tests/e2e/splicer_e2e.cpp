@@ -27,11 +27,13 @@ namespace {
 
 // Two small S-record files: header, data, termination with a start address.
 const std::string A_HEAD = "S00700006170702E9F\n";
-const std::string A_DATA = "S30900000000010203" "04EC\n";
+const std::string A_DATA = "S30900000000010203"
+                           "04EC\n";
 const std::string A_END = "S70500000100F9\n";
 const std::string A = A_HEAD + A_DATA + A_END;
 const std::string B_HEAD = "S0070000626F6F74A2\n";
-const std::string B_DATA = "S30900001000050607" "08C0\n";
+const std::string B_DATA = "S30900001000050607"
+                           "08C0\n";
 const std::string B_END = "S70500001000EA\n";
 const std::string B = B_HEAD + B_DATA + B_END;
 const std::string CLOSE = "S70500000000FA\n";
@@ -82,229 +84,378 @@ const std::string OUTPUT = "out.s";
 
 const std::vector<e2e_case>& cases()
 {
-    static const std::vector<e2e_case> table = with_windows_output({
-        // Too few names: the usage, nothing created or changed.
-        {.name = "no_names", .args = {}, .status = 255, .out = USAGE},
-        {.name = "one_name_is_not_created", .args = {"out.s"}, .status = 255, .out = USAGE,
-         .absent = {"out.s"}},
-        {.name = "one_name_is_not_emptied", .args = {"a.s"}, .given = {{"a.s", A}}, .status = 255,
-         .out = USAGE, .expect = {{"a.s", A}}},
-        {.name = "program_name_as_invoked", .args = {}, .status = 255,
-         .out = "Merge multiple S Record files into one\n"
-                "usage: /opt/tools/bin/splicer inpfile[1] ... infile[n] outfile\n",
-         .argv0 = "/opt/tools/bin/splicer",
-         .out_win = "Merge multiple S Record files into one\r\n"
-                    "usage: %P inpfile[1] ... infile[n] outfile\r\n",
-         .argv0_win = "%D\\splicer"},
+    static const std::vector<e2e_case> table = with_windows_output(
+        {
+            // Too few names: the usage, nothing created or changed.
+            {.name = "no_names", .args = {}, .status = 255, .out = USAGE},
+            {.name = "one_name_is_not_created",
+             .args = {"out.s"},
+             .status = 255,
+             .out = USAGE,
+             .absent = {"out.s"}},
+            {.name = "one_name_is_not_emptied",
+             .args = {"a.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = USAGE,
+             .expect = {{"a.s", A}}},
+            {.name = "program_name_as_invoked",
+             .args = {},
+             .status = 255,
+             .out = "Merge multiple S Record files into one\n"
+                    "usage: /opt/tools/bin/splicer inpfile[1] ... infile[n] outfile\n",
+             .argv0 = "/opt/tools/bin/splicer",
+             .out_win = "Merge multiple S Record files into one\r\n"
+                        "usage: %P inpfile[1] ... infile[n] outfile\r\n",
+             .argv0_win = "%D\\splicer"},
 
-        // Joining: the first input's header stays, later headers go, each
-        // input stops at its S7 line, one closing record of our own.
-        {.name = "single_input_gets_start_address_0", .args = {"a.s", "out.s"}, .given = {{"a.s", A}},
-         .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}, {"a.s", A}}},
-        {.name = "two_inputs", .args = {"a.s", "b.s", "out.s"}, .given = {{"a.s", A}, {"b.s", B}},
-         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
-        {.name = "command_line_order", .args = {"b.s", "a.s", "out.s"}, .given = {{"a.s", A}, {"b.s", B}},
-         .expect = {{"out.s", B_HEAD + B_DATA + A_DATA + CLOSE}}},
-        {.name = "existing_output_replaced", .args = {"a.s", "out.s"},
-         .given = {{"a.s", A}, {"out.s", std::string(5000, 'z')}},
-         .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}}},
-        {.name = "nothing_after_s7_copied", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", A + "S3050000AA50\n" + B_END}, {"b.s", B + A_DATA}},
-         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
-        {.name = "only_upper_case_s7_at_line_start_ends", .args = {"a.s", "out.s"},
-         .given = {{"a.s", "S0\ns70500000000FA\n S70500000000FA\nXS7\nS3S7\nS 7\nS7 not a record\nS3\n"}},
-         .expect = {{"out.s", "S0\ns70500000000FA\n S70500000000FA\nXS7\nS3S7\nS 7\n" + CLOSE}}},
-        {.name = "first_input_starting_with_s7_gives_nothing", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", "S70500000000FA\n" + A_DATA}, {"b.s", B}},
-         .expect = {{"out.s", B_DATA + CLOSE}}},
-        {.name = "later_first_line_dropped_untested", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", A}, {"b.s", B_END + B_DATA + B_END}},
-         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
-        {.name = "no_s7_copied_to_end_s5_s8_s9_too", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", A_HEAD + A_DATA + "S5030001FB\nS9030000FC\n"},
-                   {"b.s", B_HEAD + B_DATA + "S804000000FB\n\nnot a record\n"}},
-         .expect = {{"out.s", A_HEAD + A_DATA + "S5030001FB\nS9030000FC\n" + B_DATA +
-                                  "S804000000FB\n\nnot a record\n" + CLOSE}}},
-        {.name = "empty_inputs_contribute_nothing", .args = {"e.s", "a.s", "e.s", "out.s"},
-         .given = {{"e.s", ""}, {"a.s", A}}, .expect = {{"out.s", A_DATA + CLOSE}}},
-        {.name = "only_empty_input", .args = {"e.s", "out.s"}, .given = {{"e.s", ""}},
-         .expect = {{"out.s", CLOSE}}},
-        {.name = "later_single_line_contributes_nothing", .args = {"a.s", "h.s", "g.s", "out.s"},
-         .given = {{"a.s", A}, {"h.s", B_HEAD}, {"g.s", "S0 no line end"}},
-         .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}}},
-        {.name = "input_named_twice_read_twice", .args = {"a.s", "a.s", "out.s"}, .given = {{"a.s", A}},
-         .expect = {{"out.s", A_HEAD + A_DATA + A_DATA + CLOSE}}},
+            // Joining: the first input's header stays, later headers go, each
+            // input stops at its S7 line, one closing record of our own.
+            {.name = "single_input_gets_start_address_0",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", A}},
+             .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}, {"a.s", A}}},
+            {.name = "two_inputs",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
+            {.name = "command_line_order",
+             .args = {"b.s", "a.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .expect = {{"out.s", B_HEAD + B_DATA + A_DATA + CLOSE}}},
+            {.name = "existing_output_replaced",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", A}, {"out.s", std::string(5000, 'z')}},
+             .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}}},
+            {.name = "nothing_after_s7_copied",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A + "S3050000AA50\n" + B_END}, {"b.s", B + A_DATA}},
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
+            {.name = "only_upper_case_s7_at_line_start_ends",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "S0\ns70500000000FA\n S70500000000FA\nXS7\nS3S7\nS 7\nS7 not a record\nS3\n"}},
+             .expect = {{"out.s", "S0\ns70500000000FA\n S70500000000FA\nXS7\nS3S7\nS 7\n" + CLOSE}}},
+            {.name = "first_input_starting_with_s7_gives_nothing",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", "S70500000000FA\n" + A_DATA}, {"b.s", B}},
+             .expect = {{"out.s", B_DATA + CLOSE}}},
+            {.name = "later_first_line_dropped_untested",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B_END + B_DATA + B_END}},
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}},
+            {.name = "no_s7_copied_to_end_s5_s8_s9_too",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A_HEAD + A_DATA + "S5030001FB\nS9030000FC\n"},
+                       {"b.s", B_HEAD + B_DATA + "S804000000FB\n\nnot a record\n"}},
+             .expect = {{"out.s", A_HEAD + A_DATA + "S5030001FB\nS9030000FC\n" + B_DATA +
+                                      "S804000000FB\n\nnot a record\n" + CLOSE}}},
+            {.name = "empty_inputs_contribute_nothing",
+             .args = {"e.s", "a.s", "e.s", "out.s"},
+             .given = {{"e.s", ""}, {"a.s", A}},
+             .expect = {{"out.s", A_DATA + CLOSE}}},
+            {.name = "only_empty_input",
+             .args = {"e.s", "out.s"},
+             .given = {{"e.s", ""}},
+             .expect = {{"out.s", CLOSE}}},
+            {.name = "later_single_line_contributes_nothing",
+             .args = {"a.s", "h.s", "g.s", "out.s"},
+             .given = {{"a.s", A}, {"h.s", B_HEAD}, {"g.s", "S0 no line end"}},
+             .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}}},
+            {.name = "input_named_twice_read_twice",
+             .args = {"a.s", "a.s", "out.s"},
+             .given = {{"a.s", A}},
+             .expect = {{"out.s", A_HEAD + A_DATA + A_DATA + CLOSE}}},
 
-        // Lines are whole lines, whatever their length or bytes.
-        {.name = "long_lines_copied_whole", .args = {"a.s", "out.s"},
-         .given = {{"a.s", A_HEAD + long_line(131) + long_line(132) + long_line(514) + S7_INSIDE + A_END}},
-         .expect = {{"out.s", A_HEAD + long_line(131) + long_line(132) + long_line(514) + S7_INSIDE + CLOSE}}},
-        {.name = "long_first_line_of_later_input_dropped_whole", .args = {"a.s", "b.s", "c.s", "out.s"},
-         .given = {{"a.s", A},
-                   {"b.s", "S0" + std::string(129, 'H') + "\n" + B_DATA},
-                   {"c.s", "S0" + std::string(140, 'H') + "S7" + std::string(500, 'H') + "\n" + A_DATA}},
-         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + A_DATA + CLOSE}}},
-        {.name = "nul_copied_like_any_byte", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s}, {"b.s", "\0\n"s + "S3\xff\x1a\n"}},
-         .expect = {{"out.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s + "S3\xff\x1a\n" + CLOSE}},
-         // The Ctrl-Z ends b.s on Windows: "S3\xff" is its last line.
-         .expect_win = {{{"out.s", "S0\0head\r\n"s + "S3\0\0AB\r\n"s + "\0S7\r\n"s + "S3\xff\r\n" +
-                                       CLOSE_CRLF}}}},
-        // Windows text streams: a Ctrl-Z ends that input only, the part of
-        // its line before it a last line that gets its line end; a lone CR
-        // is a character.
-        {.name = "ctrl_z_ends_one_input", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", A_HEAD + "S3a\x1aS3hidden\n" + A_END}, {"b.s", B}},
-         .expect = {{"out.s", A_HEAD + "S3a\x1aS3hidden\n" + B_DATA + CLOSE}},
-         .expect_win = {{{"out.s", as_windows_text(A_HEAD + "S3a\n" + B_DATA + CLOSE)}}}},
-        {.name = "ctrl_z_at_line_start_hides_s7", .args = {"a.s", "out.s"},
-         .given = {{"a.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n"}},
-         .expect = {{"out.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n" + CLOSE}},
-         .expect_win = {{{"out.s", as_windows_text(A_HEAD + A_DATA + CLOSE)}}}},
-        {.name = "lone_cr_is_a_character", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", "S0\rS7\nS3\r\r\n"}, {"b.s", "S0\rx\nS3b\r"}},
-         .expect = {{"out.s", "S0\rS7\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}},
-         // CR CR LF reads as CR LF there, and a CR at the end stays.
-         .expect_win = {{{"out.s", "S0\rS7\r\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}}}},
+            // Lines are whole lines, whatever their length or bytes.
+            {.name = "long_lines_copied_whole",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s",
+                        A_HEAD + long_line(131) + long_line(132) + long_line(514) + S7_INSIDE + A_END}},
+             .expect = {{"out.s",
+                         A_HEAD + long_line(131) + long_line(132) + long_line(514) + S7_INSIDE + CLOSE}}},
+            {.name = "long_first_line_of_later_input_dropped_whole",
+             .args = {"a.s", "b.s", "c.s", "out.s"},
+             .given = {{"a.s", A},
+                       {"b.s", "S0" + std::string(129, 'H') + "\n" + B_DATA},
+                       {"c.s", "S0" + std::string(140, 'H') + "S7" + std::string(500, 'H') + "\n" + A_DATA}},
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + A_DATA + CLOSE}}},
+            {.name = "nul_copied_like_any_byte",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s}, {"b.s", "\0\n"s + "S3\xff\x1a\n"}},
+             .expect = {{"out.s", "S0\0head\n"s + "S3\0\0AB\n"s + "\0S7\n"s + "S3\xff\x1a\n" + CLOSE}},
+             // The Ctrl-Z ends b.s on Windows: "S3\xff" is its last line.
+             .expect_win = {{{"out.s",
+                              "S0\0head\r\n"s + "S3\0\0AB\r\n"s + "\0S7\r\n"s + "S3\xff\r\n" + CLOSE_CRLF}}}},
+            // Windows text streams: a Ctrl-Z ends that input only, the part of
+            // its line before it a last line that gets its line end; a lone CR
+            // is a character.
+            {.name = "ctrl_z_ends_one_input",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A_HEAD + "S3a\x1aS3hidden\n" + A_END}, {"b.s", B}},
+             .expect = {{"out.s", A_HEAD + "S3a\x1aS3hidden\n" + B_DATA + CLOSE}},
+             .expect_win = {{{"out.s", as_windows_text(A_HEAD + "S3a\n" + B_DATA + CLOSE)}}}},
+            {.name = "ctrl_z_at_line_start_hides_s7",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n"}},
+             .expect = {{"out.s", A_HEAD + A_DATA + "\x1a" + A_END + "S3late\n" + CLOSE}},
+             .expect_win = {{{"out.s", as_windows_text(A_HEAD + A_DATA + CLOSE)}}}},
+            {.name = "lone_cr_is_a_character",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", "S0\rS7\nS3\r\r\n"}, {"b.s", "S0\rx\nS3b\r"}},
+             .expect = {{"out.s", "S0\rS7\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}},
+             // CR CR LF reads as CR LF there, and a CR at the end stays.
+             .expect_win = {{{"out.s", "S0\rS7\r\nS3\r\r\nS3b\r\r\n" + CLOSE_CRLF}}}},
 
-        // Line ends: CR LF kept, a missing last line end supplied.
-        {.name = "crlf_inputs_give_crlf_output", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", "S0\r\nS3a\r\nS7\r\n"}, {"b.s", "S0\r\nS3b\r\n"}},
-         .expect = {{"out.s", "S0\r\nS3a\r\nS3b\r\n" + CLOSE_CRLF}}},
-        {.name = "missing_line_end_supplied_before_next_input", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", A_HEAD + "S3a"}, {"b.s", B}},
-         .expect = {{"out.s", A_HEAD + "S3a\n" + B_DATA + CLOSE}}},
-        {.name = "missing_line_end_supplied_before_closing_record", .args = {"a.s", "out.s"},
-         .given = {{"a.s", "S0\r\nS3a"}}, .expect = {{"out.s", "S0\r\nS3a\r\n" + CLOSE_CRLF}}},
-        // A blank first line: the only line end yet written starts the
-        // output, and the one supplied is LF.
-        {.name = "blank_first_line_then_line_without_end", .args = {"a.s", "out.s"},
-         .given = {{"a.s", "\nS3a"}}, .expect = {{"out.s", "\nS3a\n" + CLOSE}}},
-        // The supplied LF after a lone CR makes the line end CR LF.
-        {.name = "supplied_line_end_after_lone_cr", .args = {"a.s", "out.s"}, .given = {{"a.s", "S0\nS3a\r"}},
-         .expect = {{"out.s", "S0\nS3a\r\n" + CLOSE_CRLF}},
-         .expect_win = {{{"out.s", "S0\r\nS3a\r\r\n" + CLOSE_CRLF}}}},
-        {.name = "line_end_follows_last_complete_line", .args = {"a.s", "b.s", "c.s", "out.s"},
-         .given = {{"a.s", "S0\r\nS3a\r\n"}, {"b.s", "S0\nS3b\nS3c"}, {"c.s", "S0\r\nS3d"}},
-         .expect = {{"out.s", "S0\r\nS3a\r\nS3b\nS3c\nS3d\n" + CLOSE}}},
-        {.name = "single_line_without_line_end", .args = {"a.s", "out.s"}, .given = {{"a.s", "S3"}},
-         .expect = {{"out.s", "S3\n" + CLOSE}}},
-        {.name = "lone_s_at_end_is_a_line", .args = {"a.s", "out.s"}, .given = {{"a.s", "S0\nS"}},
-         .expect = {{"out.s", "S0\nS\n" + CLOSE}}},
-        {.name = "nothing_added_while_nothing_written", .args = {"a.s", "b.s", "out.s"},
-         .given = {{"a.s", "S7"}, {"b.s", "S0"}}, .expect = {{"out.s", CLOSE}}},
+            // Line ends: CR LF kept, a missing last line end supplied.
+            {.name = "crlf_inputs_give_crlf_output",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", "S0\r\nS3a\r\nS7\r\n"}, {"b.s", "S0\r\nS3b\r\n"}},
+             .expect = {{"out.s", "S0\r\nS3a\r\nS3b\r\n" + CLOSE_CRLF}}},
+            {.name = "missing_line_end_supplied_before_next_input",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A_HEAD + "S3a"}, {"b.s", B}},
+             .expect = {{"out.s", A_HEAD + "S3a\n" + B_DATA + CLOSE}}},
+            {.name = "missing_line_end_supplied_before_closing_record",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "S0\r\nS3a"}},
+             .expect = {{"out.s", "S0\r\nS3a\r\n" + CLOSE_CRLF}}},
+            // A blank first line: the only line end yet written starts the
+            // output, and the one supplied is LF.
+            {.name = "blank_first_line_then_line_without_end",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "\nS3a"}},
+             .expect = {{"out.s", "\nS3a\n" + CLOSE}}},
+            // The supplied LF after a lone CR makes the line end CR LF.
+            {.name = "supplied_line_end_after_lone_cr",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "S0\nS3a\r"}},
+             .expect = {{"out.s", "S0\nS3a\r\n" + CLOSE_CRLF}},
+             .expect_win = {{{"out.s", "S0\r\nS3a\r\r\n" + CLOSE_CRLF}}}},
+            {.name = "line_end_follows_last_complete_line",
+             .args = {"a.s", "b.s", "c.s", "out.s"},
+             .given = {{"a.s", "S0\r\nS3a\r\n"}, {"b.s", "S0\nS3b\nS3c"}, {"c.s", "S0\r\nS3d"}},
+             .expect = {{"out.s", "S0\r\nS3a\r\nS3b\nS3c\nS3d\n" + CLOSE}}},
+            {.name = "single_line_without_line_end",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "S3"}},
+             .expect = {{"out.s", "S3\n" + CLOSE}}},
+            {.name = "lone_s_at_end_is_a_line",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", "S0\nS"}},
+             .expect = {{"out.s", "S0\nS\n" + CLOSE}}},
+            {.name = "nothing_added_while_nothing_written",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", "S7"}, {"b.s", "S0"}},
+             .expect = {{"out.s", CLOSE}}},
 
-        // Open failures.
-        {.name = "missing_input_after_copied_inputs", .args = {"a.s", "b.s", "missing.s", "c.s", "out.s"},
-         .given = {{"a.s", A}, {"b.s", B}, {"c.s", B}}, .status = 255,
-         .out = "could not open input file missing.s\n", .expect = {{"out.s", A_HEAD + A_DATA + B_DATA}}},
-        {.name = "output_emptied_before_inputs_opened", .args = {"missing.s", "out.s"},
-         .given = {{"out.s", A}}, .status = 255, .out = "could not open input file missing.s\n",
-         .expect = {{"out.s", ""}}},
-        {.name = "empty_input_name", .args = {"", "out.s"}, .status = 255,
-         .out = "could not open input file \n", .expect = {{"out.s", ""}}},
-        {.name = "directory_input", .args = {"a.s", "adir", "out.s"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open input file adir\n", .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}},
-         .setup = make_dir},
-        {.name = "output_in_missing_directory", .args = {"a.s", "nodir/out.s"}, .given = {{"a.s", A}},
-         .status = 255, .out = "could not open file nodir/out.s to write\n", .expect = {{"a.s", A}}},
-        {.name = "directory_output", .args = {"a.s", "adir"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not open file adir to write\n", .expect = {{"a.s", A}}, .setup = make_dir},
+            // Open failures.
+            {.name = "missing_input_after_copied_inputs",
+             .args = {"a.s", "b.s", "missing.s", "c.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B}, {"c.s", B}},
+             .status = 255,
+             .out = "could not open input file missing.s\n",
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA}}},
+            {.name = "output_emptied_before_inputs_opened",
+             .args = {"missing.s", "out.s"},
+             .given = {{"out.s", A}},
+             .status = 255,
+             .out = "could not open input file missing.s\n",
+             .expect = {{"out.s", ""}}},
+            {.name = "empty_input_name",
+             .args = {"", "out.s"},
+             .status = 255,
+             .out = "could not open input file \n",
+             .expect = {{"out.s", ""}}},
+            {.name = "directory_input",
+             .args = {"a.s", "adir", "out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "could not open input file adir\n",
+             .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}},
+             .setup = make_dir},
+            {.name = "output_in_missing_directory",
+             .args = {"a.s", "nodir/out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "could not open file nodir/out.s to write\n",
+             .expect = {{"a.s", A}}},
+            {.name = "directory_output",
+             .args = {"a.s", "adir"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "could not open file adir to write\n",
+             .expect = {{"a.s", A}},
+             .setup = make_dir},
 
-        // The output named among the inputs, by any name: refused before
-        // anything is emptied, or at that input's turn when this run made it.
-        {.name = "output_is_input_through_dot_slash", .args = {"a.s", "b.s", "./a.s"},
-         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "output file ./a.s is also an input\n",
-         .expect = {{"a.s", A}, {"b.s", B}}},
-        {.name = "output_is_input_through_hard_link", .args = {"b.s", "a.s", "link.s"},
-         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "output file link.s is also an input\n",
-         .expect = {{"a.s", A}, {"link.s", A}}, .setup = hard_link},
-        {.name = "output_is_input_through_symbolic_link", .args = {"b.s", "sym.s", "a.s"},
-         .given = {{"a.s", A}, {"b.s", B}}, .status = 255, .out = "output file a.s is also an input\n",
-         .expect = {{"a.s", A}, {"b.s", B}}, .setup = symbolic_link},
-        // A device keeps nothing that writing could destroy.
-        {.name = "null_device_as_input_and_output", .args = {"/dev/null", "a.s", "/dev/null"},
-         .given = {{"a.s", A}}, .status = 0, .expect = {{"a.s", A}}},
-        {.name = "output_is_first_input", .args = {"out.s", "a.s", "out.s"},
-         .given = {{"a.s", A}, {"out.s", B}}, .status = 255, .out = "output file out.s is also an input\n",
-         .expect = {{"out.s", B}}, .expect_win = {{{"out.s", B}}}},
-        {.name = "created_output_is_later_input", .args = {"a.s", "out.s", "out.s"}, .given = {{"a.s", A}},
-         .status = 255, .out = "output file out.s is also an input\n",
-         .expect = {{"out.s", A_HEAD + A_DATA}}},
+            // The output named among the inputs, by any name: refused before
+            // anything is emptied, or at that input's turn when this run made it.
+            {.name = "output_is_input_through_dot_slash",
+             .args = {"a.s", "b.s", "./a.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .status = 255,
+             .out = "output file ./a.s is also an input\n",
+             .expect = {{"a.s", A}, {"b.s", B}}},
+            {.name = "output_is_input_through_hard_link",
+             .args = {"b.s", "a.s", "link.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .status = 255,
+             .out = "output file link.s is also an input\n",
+             .expect = {{"a.s", A}, {"link.s", A}},
+             .setup = hard_link},
+            {.name = "output_is_input_through_symbolic_link",
+             .args = {"b.s", "sym.s", "a.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .status = 255,
+             .out = "output file a.s is also an input\n",
+             .expect = {{"a.s", A}, {"b.s", B}},
+             .setup = symbolic_link},
+            // A device keeps nothing that writing could destroy.
+            {.name = "null_device_as_input_and_output",
+             .args = {"/dev/null", "a.s", "/dev/null"},
+             .given = {{"a.s", A}},
+             .status = 0,
+             .expect = {{"a.s", A}}},
+            {.name = "output_is_first_input",
+             .args = {"out.s", "a.s", "out.s"},
+             .given = {{"a.s", A}, {"out.s", B}},
+             .status = 255,
+             .out = "output file out.s is also an input\n",
+             .expect = {{"out.s", B}},
+             .expect_win = {{{"out.s", B}}}},
+            {.name = "created_output_is_later_input",
+             .args = {"a.s", "out.s", "out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "output file out.s is also an input\n",
+             .expect = {{"out.s", A_HEAD + A_DATA}}},
 
-        // Read and write failures are failures.
-        {.name = "read_error", .args = {"/proc/self/mem", "out.s"}, .status = 255,
-         .out = "could not read input file /proc/self/mem\n", .expect = {{"out.s", ""}}},
-        {.name = "read_error_after_copied_input", .args = {"a.s", "/proc/self/mem", "b.s", "out.s"},
-         .given = {{"a.s", A}, {"b.s", B}, {"other.s", B}}, .status = 255,
-         .out = "could not read input file /proc/self/mem\n",
-         .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
-        {.name = "write_error", .args = {"a.s", "/dev/full"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file /dev/full\n", .expect = {{"a.s", A}}},
-        // Far more than any stream buffer: a write fails in mid-copy and the
-        // run stops there; no input changes.
-        {.name = "write_error_in_mid_copy", .args = {"big.s", "b.s", "/dev/full"},
-         .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255, .out = "could not write file /dev/full\n",
-         .expect = {{"big.s", BIG}, {"b.s", B}}},
-        // The failed write ends the run before the missing input is tried.
-        {.name = "write_error_in_mid_copy_before_missing_input", .args = {"big.s", "missing.s", "/dev/full"},
-         .given = {{"big.s", BIG}}, .status = 255, .out = "could not write file /dev/full\n",
-         .expect = {{"big.s", BIG}}},
-        {.name = "write_error_on_closing_record_only", .args = {"e.s", "/dev/full"}, .given = {{"e.s", ""}},
-         .status = 255, .out = "could not write file /dev/full\n"},
-        // Each write that can fail first, with a missing input after it:
-        // the run stops there, as a failed write. The run before an S7 line,
-        // and the run before a lone "S" that ends the input, far larger
-        // than the stream's buffer.
-        {.name = "write_error_before_s7_line", .args = {"a.s", "missing.s", "/dev/full"},
-         .given = {{"a.s", "S0\n" + long_line(10000) + A_END}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
-        {.name = "write_error_before_lone_s", .args = {"a.s", "missing.s", "/dev/full"},
-         .given = {{"a.s", "S0\n" + long_line(10000) + "S"}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
-        {.name = "write_error_on_lines_to_input_end", .args = {"a.s", "missing.s", "/dev/full"},
-         .given = {{"a.s", "S0\n" + long_line(10000)}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
-        // The lone "S" itself, written when its input ends or when the next
-        // block shows it is no S7 line: /dev/full's stream buffer (4096
-        // bytes) is exactly full before it, and its write is the one that
-        // fails.
-        {.name = "write_error_on_final_lone_s", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
-         .given = {{"h.s", "S0\n"}, {"b.s", "S0\n" + long_line(4092) + "S"}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
-        // So too for the line end supplied after a last line without one.
-        {.name = "write_error_on_supplied_line_end", .args = {"h.s", "b.s", "missing.s", "/dev/full"},
-         .given = {{"h.s", "S0\n"}, {"b.s", "S0\nS3" + std::string(4091, 'x')}}, .status = 255,
-         .out = "could not write file /dev/full\n"},
-        {.name = "write_error_on_lone_s_at_block_edge", .args = {"h.s", "b.s", "/dev/full"},
-         .given = {{"h.s", "S0\n"},
-                   {"b.s", "S0" + std::string(IO_BLOCK_SIZE - 4097, 'h') + "\n" + long_line(4092) + "S3z\n"}},
-         .status = 255, .out = "could not write file /dev/full\n"},
-        // The output's close fails (as NFS or FUSE report a write they
-        // could not make): a failed write; the text had reached the file.
-        {.name = "failed_close_of_output", .args = {"a.s", "out.s"}, .given = {{"a.s", A}}, .status = 255,
-         .out = "could not write file out.s\n", .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
-         .failing_close = "out.s"},
+            // Read and write failures are failures.
+            {.name = "read_error",
+             .args = {"/proc/self/mem", "out.s"},
+             .status = 255,
+             .out = "could not read input file /proc/self/mem\n",
+             .expect = {{"out.s", ""}}},
+            {.name = "read_error_after_copied_input",
+             .args = {"a.s", "/proc/self/mem", "b.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B}, {"other.s", B}},
+             .status = 255,
+             .out = "could not read input file /proc/self/mem\n",
+             .expect = {{"out.s", A_HEAD + A_DATA}, {"a.s", A}, {"b.s", B}, {"other.s", B}}},
+            {.name = "write_error",
+             .args = {"a.s", "/dev/full"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "could not write file /dev/full\n",
+             .expect = {{"a.s", A}}},
+            // Far more than any stream buffer: a write fails in mid-copy and the
+            // run stops there; no input changes.
+            {.name = "write_error_in_mid_copy",
+             .args = {"big.s", "b.s", "/dev/full"},
+             .given = {{"big.s", BIG}, {"b.s", B}},
+             .status = 255,
+             .out = "could not write file /dev/full\n",
+             .expect = {{"big.s", BIG}, {"b.s", B}}},
+            // The failed write ends the run before the missing input is tried.
+            {.name = "write_error_in_mid_copy_before_missing_input",
+             .args = {"big.s", "missing.s", "/dev/full"},
+             .given = {{"big.s", BIG}},
+             .status = 255,
+             .out = "could not write file /dev/full\n",
+             .expect = {{"big.s", BIG}}},
+            {.name = "write_error_on_closing_record_only",
+             .args = {"e.s", "/dev/full"},
+             .given = {{"e.s", ""}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            // Each write that can fail first, with a missing input after it:
+            // the run stops there, as a failed write. The run before an S7 line,
+            // and the run before a lone "S" that ends the input, far larger
+            // than the stream's buffer.
+            {.name = "write_error_before_s7_line",
+             .args = {"a.s", "missing.s", "/dev/full"},
+             .given = {{"a.s", "S0\n" + long_line(10000) + A_END}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            {.name = "write_error_before_lone_s",
+             .args = {"a.s", "missing.s", "/dev/full"},
+             .given = {{"a.s", "S0\n" + long_line(10000) + "S"}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            {.name = "write_error_on_lines_to_input_end",
+             .args = {"a.s", "missing.s", "/dev/full"},
+             .given = {{"a.s", "S0\n" + long_line(10000)}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            // The lone "S" itself, written when its input ends or when the next
+            // block shows it is no S7 line: /dev/full's stream buffer (4096
+            // bytes) is exactly full before it, and its write is the one that
+            // fails.
+            {.name = "write_error_on_final_lone_s",
+             .args = {"h.s", "b.s", "missing.s", "/dev/full"},
+             .given = {{"h.s", "S0\n"}, {"b.s", "S0\n" + long_line(4092) + "S"}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            // So too for the line end supplied after a last line without one.
+            {.name = "write_error_on_supplied_line_end",
+             .args = {"h.s", "b.s", "missing.s", "/dev/full"},
+             .given = {{"h.s", "S0\n"}, {"b.s", "S0\nS3" + std::string(4091, 'x')}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            {.name = "write_error_on_lone_s_at_block_edge",
+             .args = {"h.s", "b.s", "/dev/full"},
+             .given = {{"h.s", "S0\n"},
+                       {"b.s",
+                        "S0" + std::string(IO_BLOCK_SIZE - 4097, 'h') + "\n" + long_line(4092) + "S3z\n"}},
+             .status = 255,
+             .out = "could not write file /dev/full\n"},
+            // The output's close fails (as NFS or FUSE report a write they
+            // could not make): a failed write; the text had reached the file.
+            {.name = "failed_close_of_output",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .out = "could not write file out.s\n",
+             .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
+             .failing_close = "out.s"},
 
-        // Standard descriptors closed at the start: no file the program
-        // opens takes their number, so no message reaches the output.
-        {.name = "closed_stdout_missing_input", .args = {"a.s", "missing.s", "out.s"}, .given = {{"a.s", A}},
-         .status = 255, .expect = {{"out.s", A_HEAD + A_DATA}}, .closed = "1"},
-        {.name = "closed_all_three_missing_input", .args = {"a.s", "missing.s", "out.s"},
-         .given = {{"a.s", A}}, .status = 255, .expect = {{"out.s", A_HEAD + A_DATA}}, .closed = "012"},
-        {.name = "closed_all_three_join", .args = {"a.s", "b.s", "out.s"}, .given = {{"a.s", A}, {"b.s", B}},
-         .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}}, .closed = "012"},
-        // Limits of the run. The read block is static: a stack of 64 KiB is
-        // enough for inputs far larger than one block.
-        {.name = "small_stack", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
-         .expect = {{"out.s", JOINED_BIG}}, .stack_limit = 64 * 1024},
-        // A write past the file-size limit (ulimit -f) is a failed write,
-        // reported as one, not an end by SIGXFSZ; the output holds exactly
-        // what fitted.
-        {.name = "file_size_limit", .args = {"big.s", "a.s", "out.s"}, .given = {{"big.s", BIG}, {"a.s", A}},
-         .status = 255, .out = "could not write file out.s\n",
-         .expect = {{"out.s", JOINED_BIG.substr(0, 64 * 1024)}, {"big.s", BIG}}, .file_size_limit = 64 * 1024},
-    }, OUTPUT);
+            // Standard descriptors closed at the start: no file the program
+            // opens takes their number, so no message reaches the output.
+            {.name = "closed_stdout_missing_input",
+             .args = {"a.s", "missing.s", "out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .expect = {{"out.s", A_HEAD + A_DATA}},
+             .closed = "1"},
+            {.name = "closed_all_three_missing_input",
+             .args = {"a.s", "missing.s", "out.s"},
+             .given = {{"a.s", A}},
+             .status = 255,
+             .expect = {{"out.s", A_HEAD + A_DATA}},
+             .closed = "012"},
+            {.name = "closed_all_three_join",
+             .args = {"a.s", "b.s", "out.s"},
+             .given = {{"a.s", A}, {"b.s", B}},
+             .expect = {{"out.s", A_HEAD + A_DATA + B_DATA + CLOSE}},
+             .closed = "012"},
+            // Limits of the run. The read block is static: a stack of 64 KiB is
+            // enough for inputs far larger than one block.
+            {.name = "small_stack",
+             .args = {"big.s", "a.s", "out.s"},
+             .given = {{"big.s", BIG}, {"a.s", A}},
+             .expect = {{"out.s", JOINED_BIG}},
+             .stack_limit = 64 * 1024},
+            // A write past the file-size limit (ulimit -f) is a failed write,
+            // reported as one, not an end by SIGXFSZ; the output holds exactly
+            // what fitted.
+            {.name = "file_size_limit",
+             .args = {"big.s", "a.s", "out.s"},
+             .given = {{"big.s", BIG}, {"a.s", A}},
+             .status = 255,
+             .out = "could not write file out.s\n",
+             .expect = {{"out.s", JOINED_BIG.substr(0, 64 * 1024)}, {"big.s", BIG}},
+             .file_size_limit = 64 * 1024},
+        },
+        OUTPUT);
     return table;
 }
 
@@ -322,9 +473,13 @@ INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 const std::vector<failed_write_case>& failed_write_cases()
 {
     static const std::vector<failed_write_case> table = {
-        {.name = "second_write", .write_number = 2,
-         .run = {.args = {"big.s", "b.s", "out.s"}, .given = {{"big.s", BIG}, {"b.s", B}}, .status = 255,
-                 .out = "could not write file out.s\n", .expect = {{"big.s", BIG}, {"b.s", B}},
+        {.name = "second_write",
+         .write_number = 2,
+         .run = {.args = {"big.s", "b.s", "out.s"},
+                 .given = {{"big.s", BIG}, {"b.s", B}},
+                 .status = 255,
+                 .out = "could not write file out.s\n",
+                 .expect = {{"big.s", BIG}, {"b.s", B}},
                  .prefix = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE}}}},
     };
     return table;
@@ -358,36 +513,55 @@ TEST(splicer_block_edges, lines_across_block_edges)
             // A later input whose first line ends just before `edge`.
             const std::string first = long_line(edge - 1, 'h');
 
-            const std::vector<e2e_case> edge_cases = with_windows_output({
-                {.name = "s7_at_edge", .args = {"a.s", "out.s"},
-                 .given = {{"a.s", head + "S70500000100F9\nS3late\n"}}, .expect = {{"out.s", head + CLOSE}}},
-                {.name = "s3_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", head + "S3end\nS7\n"}},
-                 .expect = {{"out.s", head + "S3end\n" + CLOSE}}},
-                {.name = "lone_s_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", head + "S"}},
-                 .expect = {{"out.s", head + "S\n" + CLOSE}}},
-                {.name = "s_then_s7_at_edge_is_no_s7_line", .args = {"a.s", "out.s"},
-                 .given = {{"a.s", head + "SS7x\nS3y\n"}}, .expect = {{"out.s", head + "SS7x\nS3y\n" + CLOSE}}},
-                {.name = "dropped_first_line_to_edge", .args = {"a.s", "b.s", "c.s", "out.s"},
-                 .given = {{"a.s", "S0\n"}, {"b.s", first + "S3b\n"}, {"c.s", first + "S7\nS3c\n"}},
-                 .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
-                {.name = "crlf_at_edge", .args = {"a.s", "out.s"}, .given = {{"a.s", crlf_body + "S3z"}},
-                 .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
-                // Inputs of edge + 2 bytes: an S7 line of two characters
-                // alone, or a data line split by the edge, at the end.
-                {.name = "s7_alone_at_edge_ends_input", .args = {"a.s", "b.s", "out.s"},
-                 .given = {{"a.s", head + "S7"}, {"b.s", "S0\nS3b\n"}},
-                 .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
-                {.name = "line_split_by_edge_without_line_end", .args = {"a.s", "out.s"},
-                 .given = {{"a.s", head + "S3"}}, .expect = {{"out.s", head + "S3\n" + CLOSE}}},
-                // "S7" inside a line that runs across the edge ends nothing.
-                {.name = "s7_inside_line_across_edge", .args = {"a.s", "out.s"},
-                 .given = {{"a.s", "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n"}},
-                 .expect = {{"out.s", "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n" + CLOSE}}},
-                // A lone "S" at the edge in an input whose first byte is "7".
-                {.name = "lone_s_at_edge_after_line_7", .args = {"a.s", "out.s"},
-                 .given = {{"a.s", "7\n" + long_line(edge - 3, 'x') + "S"}},
-                 .expect = {{"out.s", "7\n" + long_line(edge - 3, 'x') + "S\n" + CLOSE}}},
-            }, OUTPUT);
+            const std::vector<e2e_case> edge_cases = with_windows_output(
+                {
+                    {.name = "s7_at_edge",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", head + "S70500000100F9\nS3late\n"}},
+                     .expect = {{"out.s", head + CLOSE}}},
+                    {.name = "s3_at_edge",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", head + "S3end\nS7\n"}},
+                     .expect = {{"out.s", head + "S3end\n" + CLOSE}}},
+                    {.name = "lone_s_at_edge",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", head + "S"}},
+                     .expect = {{"out.s", head + "S\n" + CLOSE}}},
+                    {.name = "s_then_s7_at_edge_is_no_s7_line",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", head + "SS7x\nS3y\n"}},
+                     .expect = {{"out.s", head + "SS7x\nS3y\n" + CLOSE}}},
+                    {.name = "dropped_first_line_to_edge",
+                     .args = {"a.s", "b.s", "c.s", "out.s"},
+                     .given = {{"a.s", "S0\n"}, {"b.s", first + "S3b\n"}, {"c.s", first + "S7\nS3c\n"}},
+                     .expect = {{"out.s", "S0\nS3b\n" + CLOSE}}},
+                    {.name = "crlf_at_edge",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", crlf_body + "S3z"}},
+                     .expect = {{"out.s", crlf_body + "S3z\r\n" + CLOSE_CRLF}}},
+                    // Inputs of edge + 2 bytes: an S7 line of two characters
+                    // alone, or a data line split by the edge, at the end.
+                    {.name = "s7_alone_at_edge_ends_input",
+                     .args = {"a.s", "b.s", "out.s"},
+                     .given = {{"a.s", head + "S7"}, {"b.s", "S0\nS3b\n"}},
+                     .expect = {{"out.s", head + "S3b\n" + CLOSE}}},
+                    {.name = "line_split_by_edge_without_line_end",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", head + "S3"}},
+                     .expect = {{"out.s", head + "S3\n" + CLOSE}}},
+                    // "S7" inside a line that runs across the edge ends nothing.
+                    {.name = "s7_inside_line_across_edge",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n"}},
+                     .expect = {{"out.s",
+                                 "S0\nS3" + std::string(edge - 5, 'x') + "S7rest\nS3after\n" + CLOSE}}},
+                    // A lone "S" at the edge in an input whose first byte is "7".
+                    {.name = "lone_s_at_edge_after_line_7",
+                     .args = {"a.s", "out.s"},
+                     .given = {{"a.s", "7\n" + long_line(edge - 3, 'x') + "S"}},
+                     .expect = {{"out.s", "7\n" + long_line(edge - 3, 'x') + "S\n" + CLOSE}}},
+                },
+                OUTPUT);
             for (const e2e_case& c : edge_cases) {
                 SCOPED_TRACE(c.name);
                 run_case(program_under_test(), c, "splicer");
@@ -408,12 +582,16 @@ TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
     std::string reason = limit_skip_reason(program_under_test());
     if (!reason.empty())
         GTEST_SKIP() << reason;
-    limit_scan scan{.argv0 = "splicer", .args = {"big.s", "b.s", "out.s"}, .output = "out.s",
+    limit_scan scan{.argv0 = "splicer",
+                    .args = {"big.s", "b.s", "out.s"},
+                    .output = "out.s",
                     .converted = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE,
                     .usage = with_program_name(USAGE, "splicer"),
                     .messages = {"could not open file out.s to write\n", "could not open input file big.s\n",
                                  "could not open input file b.s\n", "could not write file out.s\n"},
-                    .messages_on_stderr = false, .partial_output = true, .step = 4 * 1024};
+                    .messages_on_stderr = false,
+                    .partial_output = true,
+                    .step = 4 * 1024};
     std::string dir = make_temp_dir();
     write_file(dir + "/big.s", BIG);
     write_file(dir + "/b.s", B);
@@ -428,8 +606,11 @@ TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
     if (!reason.empty())
         GTEST_SKIP() << reason;
     run_case(on_two_file_systems(program_under_test(), "a.s", "out.s", "result.s"),
-             {.name = "tmpfs", .args = {"a/a.s", "b/out.s"}, .given = {{"a.s", A}},
-              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}}, .setup = make_mount_points},
+             {.name = "tmpfs",
+              .args = {"a/a.s", "b/out.s"},
+              .given = {{"a.s", A}},
+              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}},
+              .setup = make_mount_points},
              "splicer");
 }
 
@@ -465,7 +646,8 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
               0);
 
     run_options options{"splicer", false, ""};
-    run_result r = run_program(program_under_test(), dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
+    run_result r =
+        run_program(program_under_test(), dir, {"boot.srec", "app.srec", "both.srec"}, "", options);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "");
 

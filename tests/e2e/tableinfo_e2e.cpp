@@ -28,7 +28,8 @@ const std::string BOOT = HEAD +
                          "42 4F 4F 54 00 00 00 0A 20 00 00 00 10 11 12 13 14 15 16 17 18 19 00 00\n"
                          "00 00 00 07 20 00 01 00 A1 A2 A3 A4 B1 B2 B3 00 00 00 00 0C 20 00 02 00\n"
                          "C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB 00 00 00 03 20 00 03 00 E1 E2 E3 00\n"
-                         "00 00 00 00 FF FF FF FF " + ETX;
+                         "00 00 00 00 FF FF FF FF " +
+                         ETX;
 const std::string ROWS_HEADING =
     "section     offset      count companion      words tail   stored    as-le\n";
 const std::string BOOT_LISTING = "image: 80 bytes, lead word 424F4F54 \"BOOT\"\n" + ROWS_HEADING +
@@ -39,7 +40,10 @@ const std::string BOOT_LISTING = "image: 80 bytes, lead word 424F4F54 \"BOOT\"\n
                                  "end: count word 0 at byte 72, 4 bytes after it; 4 sections, 3 tail words\n";
 
 // The worked example: one section of 6 bytes, read without header spaces.
-const std::string WORKED = HEAD + "000000000000000" "6AABBCCDD0102030405060000 00000000" + ETX;
+const std::string WORKED = HEAD +
+                           "000000000000000"
+                           "6AABBCCDD0102030405060000 00000000" +
+                           ETX;
 const std::string WORKED_LISTING =
     "image: 24 bytes, lead word 00000000 \"\\x00\\x00\\x00\\x00\"\n" + ROWS_HEADING +
     "      1          4          6  AABBCCDD          1    2 05060000 00000605\n"
@@ -531,8 +535,8 @@ std::string many_sections_image()
 {
     std::string bytes(4, '\0');
     for (int i = 1; i <= MANY; ++i) {
-        const unsigned char words[12] = {0, 0, 0, 4, 0, 0, static_cast<unsigned char>(i >> 8),
-                                         static_cast<unsigned char>(i), 1, 2, 3, 4};
+        const unsigned char words[12] = {
+            0, 0, 0, 4, 0, 0, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i), 1, 2, 3, 4};
         bytes.append(reinterpret_cast<const char*>(words), sizeof words);
     }
     return hex_layout(bytes + std::string(4, '\0'));
@@ -557,9 +561,12 @@ const std::vector<failed_write_case>& failed_write_cases()
     static const std::string image = many_sections_image();
     static const std::string listing = many_sections_listing();
     static const std::vector<failed_write_case> table = {
-        {.name = "second_write", .write_number = 2,
-         .run = {.args = {"many.hex", "boot.hex"}, .given = {{"many.hex", image}, {"boot.hex", BOOT}},
-                 .status = 2, .err = "%P: standard output: Input/output error\n",
+        {.name = "second_write",
+         .write_number = 2,
+         .run = {.args = {"many.hex", "boot.hex"},
+                 .given = {{"many.hex", image}, {"boot.hex", BOOT}},
+                 .status = 2,
+                 .err = "%P: standard output: Input/output error\n",
                  .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}}}},
     };
     return table;

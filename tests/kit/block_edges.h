@@ -9,7 +9,8 @@
 #include "../../common/block_size.h"
 
 constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
-static_assert(IO_BLOCK_SIZE == ASSUMED_BLOCK, "place the block-edge cases for the new size, then change this");
+static_assert(IO_BLOCK_SIZE == ASSUMED_BLOCK,
+              "place the block-edge cases for the new size, then change this");
 
 // The text tailswap writes for n bytes is 13 + 3n characters (header 11,
 // trailer "\n\x03"), so that of WRITE_EDGE_BYTES bytes ends exactly at the

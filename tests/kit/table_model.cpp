@@ -16,7 +16,7 @@ table_model_result model_section_table(const unsigned char* image, std::uint32_t
 {
     table_model_result result{ERR_END_OF_DATA_32, {}};
     const std::uint64_t n = byte_count;
-    std::uint64_t at = 4;   // past the lead word
+    std::uint64_t at = 4; // past the lead word
     if (n < 4)
         return result;
     for (;;) {
@@ -52,8 +52,7 @@ table_model_result model_section_table(const unsigned char* image, std::uint32_t
     }
 }
 
-std::vector<unsigned char> model_walk_result(const unsigned char* image, std::uint32_t byte_count,
-                                             int mode)
+std::vector<unsigned char> model_walk_result(const unsigned char* image, std::uint32_t byte_count, int mode)
 {
     std::vector<unsigned char> bytes(image, image + byte_count);
     if (mode != MODE_LITTLE)

@@ -7,12 +7,11 @@
 #include <vector>
 
 struct table_model_result {
-    int status;                           // STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END
-    std::vector<std::uint64_t> swapped;   // offsets of the tail words -le reverses
+    int status;                         // STATUS_OK, ERR_END_OF_DATA_32 or ERR_PAST_END
+    std::vector<std::uint64_t> swapped; // offsets of the tail words -le reverses
 };
 
 table_model_result model_section_table(const unsigned char* image, std::uint32_t byte_count);
 
 // The bytes the walk must leave in the mode given.
-std::vector<unsigned char> model_walk_result(const unsigned char* image, std::uint32_t byte_count,
-                                             int mode);
+std::vector<unsigned char> model_walk_result(const unsigned char* image, std::uint32_t byte_count, int mode);

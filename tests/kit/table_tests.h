@@ -7,8 +7,7 @@
 #include <ostream>
 #include <string>
 
-template <class Row>
-std::string row_name(const ::testing::TestParamInfo<Row>& info)
+template <class Row> std::string row_name(const ::testing::TestParamInfo<Row>& info)
 {
     return info.param.name;
 }
@@ -19,7 +18,10 @@ std::string row_name(const ::testing::TestParamInfo<Row>& info)
 namespace {
 
 template <class Row>
-    requires requires(const Row& row, std::ostream* os) { *os << row.name; }
+requires requires(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 void PrintTo(const Row& row, std::ostream* os)
 {
     *os << row.name;
@@ -27,5 +29,5 @@ void PrintTo(const Row& row, std::ostream* os)
 
 } // namespace
 
-#define INSTANTIATE_TABLE_TESTS(suite, table)                                                               \
+#define INSTANTIATE_TABLE_TESTS(suite, table)                                                                \
     INSTANTIATE_TEST_SUITE_P(cases, suite, ::testing::ValuesIn(table), row_name<suite::ParamType>)

@@ -13,7 +13,7 @@
 namespace {
 
 struct parse_case {
-    std::vector<std::string> words;   // after the program name
+    std::vector<std::string> words; // after the program name
     int status;
     int mode;
 };
@@ -26,7 +26,7 @@ TEST(parse_command_line, options_names_and_the_order_of_tests)
         {{}, ERR_NO_ENDIAN_MODE, MODE_UNSET},
         {{"-be"}, STATUS_OK, MODE_BIG},
         {{"-le"}, STATUS_OK, MODE_LITTLE},
-        {{"-be", "-le"}, ERR_OPEN_INPUT, MODE_BIG},        // the second is a name
+        {{"-be", "-le"}, ERR_OPEN_INPUT, MODE_BIG}, // the second is a name
         {{"-le", "-be"}, ERR_OPEN_INPUT, MODE_LITTLE},
         {{"-LE"}, ERR_NO_ENDIAN_MODE, MODE_UNSET},
         {{"-l"}, ERR_NO_ENDIAN_MODE, MODE_UNSET},
@@ -34,7 +34,7 @@ TEST(parse_command_line, options_names_and_the_order_of_tests)
         {{"-"}, ERR_NO_ENDIAN_MODE, MODE_UNSET},
         {{"x", "y"}, ERR_NO_ENDIAN_MODE, MODE_UNSET},
         {{"x", "y", "z"}, ERR_TOO_MANY_ARGS, MODE_UNSET},
-        {{"x", "y", "z", "-le"}, ERR_TOO_MANY_ARGS, MODE_UNSET},  // the scan stops at z
+        {{"x", "y", "z", "-le"}, ERR_TOO_MANY_ARGS, MODE_UNSET}, // the scan stops at z
         {{"-le", "x", "y", "z"}, ERR_TOO_MANY_ARGS, MODE_LITTLE},
         {{"x", "y", "-be"}, ERR_OPEN_INPUT, MODE_BIG},
         {{"no_such_file", "-le"}, ERR_OPEN_INPUT, MODE_LITTLE},
@@ -52,7 +52,7 @@ TEST(parse_command_line, options_names_and_the_order_of_tests)
             shown += " " + w;
         EXPECT_EQ(status, c.status) << shown;
         EXPECT_EQ(mode, c.mode) << shown;
-        EXPECT_EQ(output, stdout) << shown;   // never touched: no output name opened
+        EXPECT_EQ(output, stdout) << shown; // never touched: no output name opened
     }
 }
 

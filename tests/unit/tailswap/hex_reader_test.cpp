@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "code_paths.h"
-#include "tailswap/hex_reader.h"
-#include "tailswap/image_types.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/table_tests.h"
+#include "tailswap/hex_reader.h"
+#include "tailswap/image_types.h"
 
 namespace {
 
@@ -158,8 +158,15 @@ const std::vector<decode_case>& decode_cases()
         {"odd_run", HEADER + "123", {0x12}},
         {"lower_case_is_no_digit", HEADER + "ab", {}},
         {"lower_case_breaks_pair", HEADER + "1f", {}},
-        {"nul_and_ff_are_skipped", HEADER + std::string("1\0002 34\xFF" "56", 9), {0x34, 0x56}},
-        {"pairs_after_etx_count", HEADER + "12 \n\x03" "34", {0x12, 0x34}},
+        {"nul_and_ff_are_skipped",
+         HEADER + std::string("1\0002 34\xFF"
+                              "56",
+                              9),
+         {0x34, 0x56}},
+        {"pairs_after_etx_count",
+         HEADER + "12 \n\x03"
+                  "34",
+         {0x12, 0x34}},
         {"crlf_lines", "\x02\r\n$A000000\r\nFE DC \r\n\x03", {0xFE, 0xDC}},
         {"no_header_loses_two_lines", "11\n22\n33\n", {0x33}},
         {"first_line_of_129", std::string(129, 'x') + "\n$A000000\n77", {0x77}},
@@ -167,9 +174,10 @@ const std::vector<decode_case>& decode_cases()
         // end, and the real address line is decoded as data.
         {"first_line_of_130", std::string(130, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
         {"first_line_of_200", std::string(200, 'x') + "\n$A000000\n77", {0xA0, 0x00, 0x00, 0x77}},
-        {"first_line_of_300", std::string(260, 'x') + "1234567890123456789012345678901234567890\n",
-         {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90,
-          0x12, 0x34, 0x56, 0x78, 0x90}},
+        {"first_line_of_300",
+         std::string(260, 'x') + "1234567890123456789012345678901234567890\n",
+         {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90,
+          0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90}},
         {"missing_second_line", "\x02", {}},
     };
     return cases;
@@ -340,7 +348,7 @@ TEST(hex_digits, only_upper_case)
         if (is_hex_digit(c))
             accepted += static_cast<char>(c);
     EXPECT_EQ(accepted, "0123456789ABCDEF");
-    EXPECT_TRUE(is_hex_digit('A' + 256));   // only the low 8 bits count
+    EXPECT_TRUE(is_hex_digit('A' + 256)); // only the low 8 bits count
     EXPECT_EQ(hex_digit_value('7'), 7);
     EXPECT_EQ(hex_digit_value('F'), 15);
 }
@@ -373,8 +381,8 @@ TEST(reader_block_edges, pair_one_block_long_and_a_byte_either_side)
         // the edge, at it, cut by it, split by it, starting at it, alone in
         // the next block.
         const std::vector<std::pair<std::size_t, std::size_t>> placements = {
-            {edge - 3, edge - 1}, {edge - 2, edge}, {edge - 1, edge}, {edge - 1, edge + 1},
-            {edge, edge + 1}, {edge, edge + 2}, {edge - 2, edge + 1}};
+            {edge - 3, edge - 1}, {edge - 2, edge}, {edge - 1, edge},    {edge - 1, edge + 1},
+            {edge, edge + 1},     {edge, edge + 2}, {edge - 2, edge + 1}};
         for (const auto& [pair_at, length] : placements) {
             std::string text = text_with_pair_at(pair_at, length);
             ASSERT_EQ(text.size(), length);
@@ -424,13 +432,16 @@ TEST(reader_growth, growth_fails_on_pairs_without_separators)
     };
     for (const block_layout_row& layout : block_layouts()) {
         SCOPED_TRACE(layout.name);
-        read_outcome fits = read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        read_outcome fits =
+            read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
         EXPECT_EQ(fits.status, STATUS_OK);
         EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
-        read_outcome full = read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        read_outcome full =
+            read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
         EXPECT_EQ(full.status, ERR_GROW_ALLOC);
         EXPECT_FALSE(full.has_block);
-        read_outcome more = read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        read_outcome more =
+            read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
         EXPECT_EQ(more.status, ERR_GROW_ALLOC);
         EXPECT_FALSE(more.has_block);
     }
@@ -485,7 +496,8 @@ TEST(reader_runs, digit_in_every_separator_lane)
                 data[3 * triple + 2] = odd;
                 read_outcome r = read_on(HEADER + data, way);
                 ASSERT_EQ(r.status, STATUS_OK);
-                ASSERT_EQ(r.data, state_machine(data)) << way.name << ": " << odd << " after triple " << triple;
+                ASSERT_EQ(r.data, state_machine(data))
+                    << way.name << ": " << odd << " after triple " << triple;
             }
         }
     }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "code_paths.h"
-#include "tailswap/hex_reader.h"
-#include "tailswap/hex_writer.h"
-#include "tailswap/image_types.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/text.h"
+#include "tailswap/hex_reader.h"
+#include "tailswap/hex_writer.h"
+#include "tailswap/image_types.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ bytes counting(std::size_t n)
 }
 
 const std::string HEAD = "\x02\n$A000000\n";
-const std::string LINE_24 =
-    "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17\n";
+const std::string LINE_24 = "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17\n";
 
 struct layout_case {
     const char* name;
@@ -85,7 +84,8 @@ TEST(writer_layout, exact_text)
     for (const vector_path_row& way : vector_paths_here()) {
         for (const layout_case& c : cases) {
             int status = -5;
-            EXPECT_EQ(written(c.image, &status, way.path), platform_text(c.text)) << way.name << " " << c.name;
+            EXPECT_EQ(written(c.image, &status, way.path), platform_text(c.text))
+                << way.name << " " << c.name;
             EXPECT_EQ(status, STATUS_OK) << way.name << " " << c.name;
         }
     }
@@ -103,7 +103,8 @@ TEST(writer_layout, same_text_as_one_formatted_write_per_byte)
             for (std::size_t i = 0; i < n; ++i)
                 image[i] = static_cast<unsigned char>(i * 37 + n);
             int status = -5;
-            ASSERT_EQ(written(image, &status, way.path), platform_text(layout_of(image))) << way.name << " " << n;
+            ASSERT_EQ(written(image, &status, way.path), platform_text(layout_of(image)))
+                << way.name << " " << n;
             ASSERT_EQ(status, STATUS_OK) << way.name << " " << n;
         }
     }
