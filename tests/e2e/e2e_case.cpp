@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "fault_launchers.h"
 #include "kit/files.h"
@@ -138,4 +139,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         EXPECT_FALSE(exists) << name << " should not exist";
     }
     remove_tree(dir);
+}
+
+void make_dir(const std::string& dir)
+{
+    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
 }

@@ -89,3 +89,6 @@ std::vector<e2e_case> with_windows_output(std::vector<e2e_case> table, const std
 
 // Replaces every "%P" in standard output or standard error by the program name.
 std::string with_program_name(const std::string& text, const std::string& name);
+
+// A setup for cases that name a directory: "adir" in the case's directory.
+void make_dir(const std::string& dir);

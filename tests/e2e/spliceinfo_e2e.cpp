@@ -220,11 +220,6 @@ const std::string FILLER = std::string(ASSUMED_BLOCK - HDR.size() - 11, '*') + "
 // A line far longer than any record, beginning like one.
 const std::string HUGE_LINE = "S3FF" + std::string(300000, '0') + "\n";
 
-void make_dir(const std::string& dir)
-{
-    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
-}
-
 const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
 
 // The clean join as one JSON document.

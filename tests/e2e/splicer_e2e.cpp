@@ -64,10 +64,6 @@ const std::string JOINED_BIG = BIG.substr(0, BIG.size() - A_END.size()) + A_DATA
 const std::string S7_INSIDE = "S3" + std::string(129, 'B') + "S7" + std::string(167, 'C') + "\n";
 
 // A setup that fails fails the case.
-void make_dir(const std::string& dir)
-{
-    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
-}
 void hard_link(const std::string& dir)
 {
     EXPECT_EQ(link((dir + "/a.s").c_str(), (dir + "/link.s").c_str()), 0) << "link a.s link.s";

@@ -105,11 +105,6 @@ const std::string BOOT_SRECORD =
 // and address lines, so its first two lines of data are skipped.
 const std::string BOOT_XXD = BOOT.substr(HEAD.size(), BOOT.size() - HEAD.size() - ETX.size()) + "\n";
 
-void make_dir(const std::string& dir)
-{
-    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
-}
-
 const std::vector<e2e_case>& cases()
 {
     static const std::vector<e2e_case> table = {

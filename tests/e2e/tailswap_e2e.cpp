@@ -96,10 +96,6 @@ const std::string INITIAL_ALLOC = "%P: Memory error: Initial malloc call failed\
 const std::string GROW_ALLOC = "%P: Memory error: Subsequent realloc call failed\n";
 
 // A setup that fails fails the case.
-void make_dir(const std::string& dir)
-{
-    EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";
-}
 void hard_link(const std::string& dir)
 {
     EXPECT_EQ(link((dir + "/img.hex").c_str(), (dir + "/link.hex").c_str()), 0) << "link img.hex link.hex";

@@ -281,6 +281,33 @@ TEST(reader_growth, no_room_for_the_first_block)
     }
 }
 
+// A block grow that fails in the middle of a run without separators, where
+// the pairs are decoded one by one.
+TEST(reader_growth, growth_fails_on_pairs_without_separators)
+{
+    auto run_of_pairs = [](std::size_t n) {
+        std::string text = HEADER;
+        for (std::size_t i = 0; i < n; ++i)
+            text += "5A";
+        return text;
+    };
+    for (const block_layout_row& layout : block_layouts()) {
+        SCOPED_TRACE(layout.name);
+        read_outcome fits =
+            read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
+        read_outcome full =
+            read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(full.has_block);
+        read_outcome more =
+            read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(more.status, ERR_GROW_ALLOC);
+        EXPECT_FALSE(more.has_block);
+    }
+}
+
 // The pair state machine one character at a time, for the data after the
 // two header lines.
 bytes state_machine(const std::string& data)
@@ -417,33 +444,6 @@ TEST(reader_block_edges, run_without_separators_across_the_edge)
             }
             EXPECT_EQ(observed_differences(text), "") << length << " characters";
         }
-    }
-}
-
-// A block grow that fails in the middle of a run without separators, where
-// the pairs are decoded one by one.
-TEST(reader_growth, growth_fails_on_pairs_without_separators)
-{
-    auto run_of_pairs = [](std::size_t n) {
-        std::string text = HEADER;
-        for (std::size_t i = 0; i < n; ++i)
-            text += "5A";
-        return text;
-    };
-    for (const block_layout_row& layout : block_layouts()) {
-        SCOPED_TRACE(layout.name);
-        read_outcome fits =
-            read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(fits.status, STATUS_OK);
-        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
-        read_outcome full =
-            read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
-        EXPECT_FALSE(full.has_block);
-        read_outcome more =
-            read_text(run_of_pairs(IMAGE_CHUNK + 40), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(more.status, ERR_GROW_ALLOC);
-        EXPECT_FALSE(more.has_block);
     }
 }
 

@@ -146,8 +146,6 @@ TEST_P(walk_table, model_gives_the_same_result)
     EXPECT_EQ(model_walk_result(c.image.data(), count, MODE_BIG), c.image);
 }
 
-INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());
-
 // The observed walk is the same walk: its result and bytes in both modes
 // equal walk_section_table's on every case, and its last report carries
 // that result.
@@ -197,6 +195,8 @@ TEST_P(walk_table, observed_walk_is_the_same_walk)
                   "stop " + std::to_string(c.status));
     }
 }
+
+INSTANTIATE_TABLE_TESTS(walk_table, walk_cases());
 
 struct report_case {
     const char* name;
