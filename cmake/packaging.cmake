@@ -51,6 +51,14 @@ function(fwimage_man_page program)
   endif()
 endfunction()
 
+# make_boot_image.py writes boot images for tailswap: in a .deb among the
+# examples of the documentation, in a ZIP beside the programs.
+if(CPACK_GENERATOR MATCHES "DEB")
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+else()
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 # The license and the history: in a ZIP as they stand, at its top; in a
 # .deb as Debian keeps them, the license in its machine-readable copyright
 # format (made from LICENSE, so the text is written once).
@@ -89,7 +97,7 @@ endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The fwimage-tools authors")
 set(CPACK_PACKAGE_CONTACT "${FWIMAGE_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join S-record files, fix tail-word byte order of boot images")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join and check S-record files, fix and check boot images' tail words")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

@@ -10,7 +10,8 @@
 #   fuzz/<program>_fuzz.cpp     a libFuzzer harness against <program>_core
 # The executable's properties say what is not in a file name:
 #   FWIMAGE_DESCRIPTION  its paragraph of the package description
-#   FWIMAGE_MESSAGES     "<source>;<regex>": the messages its page must hold
+#   FWIMAGE_MESSAGES     "<source>;<regex>[;<source>;<regex>...]": the
+#                        messages its page and the README must hold
 #   FWIMAGE_FUZZ_SEEDS   the fuzz/seeds/ directory its harness starts from
 
 include(GoogleTest)

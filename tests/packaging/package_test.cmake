@@ -3,12 +3,14 @@
 #   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
 #         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
 #         [-DDPKG_DEB=dpkg-deb] [-DARCHITECTURE=arm64]
-#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine|qemu-...] -P package_test.cmake
+#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine|qemu-...] [-DPYTHON=python3]
+#         -P package_test.cmake
 # CONTACT stands in for the maintainer that whoever publishes sets.
 # DEB is unpacked with dpkg-deb -x, and must be for ARCHITECTURE (by default
 # this machine's); ZIP is the Windows build, whose programs write CR LF line
 # ends. A cross build's programs run under EMULATOR.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../kit/script_checks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
 
@@ -53,14 +55,6 @@ endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${packages}")
 endif()
-
-function(expect_same actual expected)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${actual} ${expected}
-    RESULT_VARIABLE differs)
-  if(differs)
-    message(FATAL_ERROR "${actual} differs from ${expected}")
-  endif()
-endfunction()
 
 # The Windows programs write CR LF where the expected files hold LF.
 function(expected_output name var)
@@ -152,6 +146,25 @@ if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
 endif()
 expected_output(boot-listing.txt expected)
 expect_same(${WORK}/boot-listing.txt ${expected})
+# make_boot_image.py: in a .deb among the documentation's examples, in a
+# ZIP beside the programs; run where python3 is, it writes the example image.
+if(GENERATOR STREQUAL "DEB")
+  set(script ${root}/share/doc/fwimage-tools/examples/make_boot_image.py)
+else()
+  set(script ${root}/bin/make_boot_image.py)
+endif()
+if(NOT EXISTS ${script})
+  message(FATAL_ERROR "${packages} has no ${script}")
+endif()
+if(PYTHON)
+  execute_process(COMMAND ${PYTHON} ${script} --lead 424F4F54 --trailer FFFFFFFF
+      20000000=10111213141516171819 20000100=A1A2A3A4B1B2B3 20000200=C0C1C2C3C4C5C6C7C8C9CACB 20000300=E1E2E3
+    OUTPUT_FILE ${WORK}/boot.hex RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "${script}: exit ${status}\n${errors}")
+  endif()
+  expect_same(${WORK}/boot.hex ${examples}/boot.hex)
+endif()
 message(STATUS "${packages}: unpacks, and its programs run the examples")
 if(GENERATOR STREQUAL "DEB")
   message(STATUS "Architecture: ${architecture}; Depends: ${depends}")
