@@ -18,28 +18,6 @@ std::string failed_write_skip_reason(const e2e_target& target)
     return "";
 }
 
-e2e_target with_failed_write(const e2e_target& target, int write_number)
-{
-    e2e_target started = target;
-    started.launcher = {
-        "strace", "-o", "/dev/null", "-e", "inject=write:error=EIO:when=" + std::to_string(write_number),
-        "--"};
-    if (target.launcher.empty()) {
-        // bash's exec -a passes the name on; bash itself writes nothing.
-        // LeakSanitizer cannot run under ptrace: a sanitized build checks
-        // for leaks in the other cases.
-        started.launcher.insert(started.launcher.end(),
-                                {"bash", "-c",
-                                 "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
-                                 "exec -a \"$0\" \"$@\"",
-                                 "%P"});
-        started.names_program = true;
-    } else {
-        started.launcher.insert(started.launcher.end(), target.launcher.begin(), target.launcher.end());
-    }
-    return started;
-}
-
 void PrintTo(const failed_write_case& c, std::ostream* os)
 {
     *os << c.name;

@@ -8,13 +8,10 @@
 
 #include "e2e_case.h"
 #include "e2e_runner.h"
+#include "fault_launchers.h"
 
 // Why this target cannot be run so, or "" when it can.
 std::string failed_write_skip_reason(const e2e_target& target);
-
-// The target started under strace with the n-th write failing; the program
-// keeps the name it is started under.
-e2e_target with_failed_write(const e2e_target& target, int write_number);
 
 // A case run with one failed write.
 struct failed_write_case {

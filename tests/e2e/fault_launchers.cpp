@@ -56,6 +56,22 @@ e2e_target with_close_failing(const e2e_target& target, const std::string& file)
     return started;
 }
 
+e2e_target with_failed_write(const e2e_target& target, int write_number)
+{
+    // The shell (bash, under exec -a) writes nothing. LeakSanitizer cannot
+    // run under ptrace: a sanitized build checks for leaks in the other cases.
+    std::vector<std::string> words = {
+        "strace", "-o", "/dev/null", "-e", "inject=write:error=EIO:when=" + std::to_string(write_number),
+        "--"};
+    const std::vector<std::string> next =
+        target.launcher.empty() ? named_exec("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"")
+                                : target.launcher;
+    words.insert(words.end(), next.begin(), next.end());
+    e2e_target started = started_by(target, words);
+    started.names_program = target.launcher.empty() || target.names_program;
+    return started;
+}
+
 std::string malloc_failure_skip_reason(const e2e_target& target)
 {
     if (target.windows)

@@ -24,3 +24,8 @@ e2e_target with_malloc_failing(const e2e_target& target, std::size_t size);
 // without SSSE3.
 std::string without_ssse3_skip_reason(const e2e_target& target);
 e2e_target without_ssse3(const e2e_target& target);
+
+// The n-th write(2) of the program fails with EIO, every later one would
+// succeed; strace injects the failure. The program keeps the name it is
+// started under.
+e2e_target with_failed_write(const e2e_target& target, int write_number);
