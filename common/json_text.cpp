@@ -55,20 +55,20 @@ void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
             continue;
         }
         if (n > 1) {
-            std::fwrite(s + i, 1, n, out);
+            print_bytes(out, s + i, n);
         } else if (c == '"' || c == '\\') {
-            std::fputc('\\', out);
-            std::fputc(c, out);
+            print_char(out, '\\');
+            print_char(out, c);
         } else if (c == '\n') {
-            std::fputs("\\n", out);
+            print_text(out, "\\n");
         } else if (c == '\t') {
-            std::fputs("\\t", out);
+            print_text(out, "\\t");
         } else if (c == '\r') {
-            std::fputs("\\r", out);
+            print_text(out, "\\r");
         } else if (c < 0x20 || c == 0x7F) {
             print_to(out, "\\u%04X", c);
         } else {
-            std::fputc(c, out);
+            print_char(out, c);
         }
         i += n;
     }
@@ -78,18 +78,18 @@ void write_escaped(std::FILE* out, const char* bytes, std::size_t length)
 
 void json_write_string(std::FILE* out, const char* bytes, std::size_t length)
 {
-    std::fputc('"', out);
+    print_char(out, '"');
     write_escaped(out, bytes, length);
-    std::fputc('"', out);
+    print_char(out, '"');
 }
 
 void json_write_pieces(std::FILE* out, const char* const* pieces, std::size_t count)
 {
-    std::fputc('"', out);
+    print_char(out, '"');
     for (std::size_t i = 0; i < count; ++i)
         if (pieces[i] != nullptr)
             write_escaped(out, pieces[i], std::strlen(pieces[i]));
-    std::fputc('"', out);
+    print_char(out, '"');
 }
 
 void json_write_c_string(std::FILE* out, const char* text)

@@ -1,5 +1,6 @@
 #include "lister_command_line.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "output_close.h"
@@ -16,6 +17,21 @@ void print_lister_usage(std::FILE* out, const char* program)
 void report_input_failure(const char* program, const char* name, int error_number)
 {
     std::fprintf(stderr, "%s: %s: %s\n", program, name, std::strerror(error_number));
+}
+
+int finish_lister_output(const char* program)
+{
+    // Nothing is written after a failed write, so errno still tells why it
+    // failed; a flush or a close that fails later tells its own reason.
+    const int write_error = std::ferror(stdout) ? errno : 0;
+    errno = 0;
+    if (close_output(stdout) == 0)
+        return 0;
+    report_input_failure(program, "standard output",
+                         write_error != 0 ? write_error
+                         : errno != 0     ? errno
+                                          : EIO);
+    return -1;
 }
 
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,

@@ -41,3 +41,11 @@ void print_lister_usage(std::FILE* out, const char* program);
 // "PROGRAM: NAME: REASON\n" on standard error, with the system's reason for
 // `error_number` (an errno value).
 void report_input_failure(const char* program, const char* name, int error_number);
+
+// Flushes standard output, which the lister wrote with stream_print's
+// functions after setting errno to 0, and gives it back checked. Returns 0,
+// or -1 after "PROGRAM: standard output: REASON" on standard error, with
+// the reason of the write that failed first where errno still holds it (a
+// runtime may set none: the reason is then the flush's or the close's, or
+// the general EIO).
+int finish_lister_output(const char* program);

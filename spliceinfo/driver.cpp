@@ -8,7 +8,6 @@
 #include "../common/file_identity.h"
 #include "../common/file_size_limit.h"
 #include "../common/lister_command_line.h"
-#include "../common/output_close.h"
 #include "input_scan.h"
 #include "listing.h"
 
@@ -92,6 +91,7 @@ int spliceinfo_main(int argc, char** argv)
         trouble |= result != 0;
     }
     // The report needs no memory of its own: it is written from the model.
+    errno = 0; // from here errno tells of standard output
     if (failed == nullptr) {
         finish_join_model(&model);
         if (command.json)
@@ -103,11 +103,8 @@ int spliceinfo_main(int argc, char** argv)
     }
     const std::uint64_t problems = problem_count(&model);
     free_join_model(&model);
-    errno = 0;
-    if (close_output(stdout) != 0) {
-        report_input_failure(program, "standard output", errno != 0 ? errno : EIO);
+    if (finish_lister_output(program) != 0)
         return LISTER_EXIT_TROUBLE;
-    }
     if (trouble)
         return LISTER_EXIT_TROUBLE;
     return problems > 0 ? LISTER_EXIT_PROBLEM : LISTER_EXIT_GOOD;

@@ -11,7 +11,7 @@ template <class From>
 void json_ranges(std::FILE* out, const From* from, int (*next)(const From*, range_cursor*, address_range*),
                  const char* indent)
 {
-    std::fputs("[", out);
+    print_text(out, "[");
     range_cursor cursor{};
     address_range r;
     int items = 0;
@@ -21,7 +21,7 @@ void json_ranges(std::FILE* out, const From* from, int (*next)(const From*, rang
     }
     if (items > 0)
         print_to(out, "\n%s", indent);
-    std::fputs("]", out);
+    print_text(out, "]");
 }
 
 const char* first_line_name(first_line_kind kind)
@@ -39,27 +39,27 @@ const char* first_line_name(first_line_kind kind)
 
 void json_input(std::FILE* out, const input_summary& in)
 {
-    std::fputs("    {\n      \"name\": ", out);
+    print_text(out, "    {\n      \"name\": ");
     json_write_c_string(out, in.name);
     print_to(out, ",\n      \"lines\": %" PRIu64 ",\n      \"header\": ", in.lines);
     if (in.has_header)
         json_write_string(out, reinterpret_cast<const char*>(in.header), in.header_bytes);
     else
-        std::fputs("null", out);
+        print_text(out, "null");
     print_to(out, ",\n      \"first_line\": \"%s\",\n      \"ranges\": ", first_line_name(in.first_line));
     json_ranges(out, &in.ranges, next_range, "      ");
-    std::fputs(",\n      \"records\": {", out);
+    print_text(out, ",\n      \"records\": {");
     for (int type = 0; type < 10; ++type)
         print_to(out, "%s\"S%d\": %" PRIu64, type > 0 ? ", " : "", type, in.records[type]);
-    std::fputs("},\n      \"stop\": ", out);
+    print_text(out, "},\n      \"stop\": ");
     if (!in.stopped) {
-        std::fputs("null", out);
+        print_text(out, "null");
     } else {
         print_to(out, "{\"line\": %" PRIu64 ", \"start_address\": ", in.stop_line);
         if (in.stop_address_known)
             print_to(out, "%" PRIu64 "}", in.stop_address);
         else
-            std::fputs("null}", out);
+            print_text(out, "null}");
     }
     std::fprintf(out,
                  ",\n      \"after_stop\": {\"lines\": %" PRIu64 ", \"data_records\": %" PRIu64
@@ -69,7 +69,7 @@ void json_input(std::FILE* out, const input_summary& in)
 
 void json_entries(std::FILE* out, const join_model* model, bool problems)
 {
-    std::fputs("[", out);
+    print_text(out, "[");
     const char* separator = "\n";
     for (std::size_t i = 0; i < model->entry_count; ++i) {
         const entry& e = model->entries[i];
@@ -84,30 +84,30 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
         entry_text(model, e, &words);
         const char* const pieces[] = {words.head, words.name, words.tail};
         json_write_pieces(out, pieces, 3);
-        std::fputs("}", out);
+        print_text(out, "}");
         separator = ",\n";
     }
-    std::fputs(*separator == ',' ? "\n  ]" : "]", out);
+    print_text(out, *separator == ',' ? "\n  ]" : "]");
 }
 
 } // namespace
 
 void write_json(std::FILE* out, const join_model* model)
 {
-    std::fputs("{\n  \"inputs\": [", out);
+    print_text(out, "{\n  \"inputs\": [");
     for (std::size_t i = 0; i < model->input_count; ++i) {
-        std::fputs(i > 0 ? ",\n" : "\n", out);
+        print_text(out, i > 0 ? ",\n" : "\n");
         json_input(out, model->inputs[i]);
     }
-    std::fputs(model->input_count == 0 ? "],\n" : "\n  ],\n", out);
-    std::fputs("  \"join\": {\n    \"ranges\": ", out);
+    print_text(out, model->input_count == 0 ? "],\n" : "\n  ],\n");
+    print_text(out, "  \"join\": {\n    \"ranges\": ");
     json_ranges(out, &model->addresses, next_merged_range, "    ");
     std::fprintf(out,
                  ",\n    \"bytes\": %" PRIu64 ",\n    \"data_records\": %" PRIu64
                  ",\n    \"start_address\": 0\n  },\n  \"problems\": ",
                  written_bytes(&model->addresses), model->data_records);
     json_entries(out, model, true);
-    std::fputs(",\n  \"notes\": ", out);
+    print_text(out, ",\n  \"notes\": ");
     json_entries(out, model, false);
-    std::fputs("\n}\n", out);
+    print_text(out, "\n}\n");
 }

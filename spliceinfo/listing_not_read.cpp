@@ -10,11 +10,10 @@ void write_not_read(std::FILE* out, const char* name, int json, int error_number
         print_to(out, "%s: not read\n", name);
         return;
     }
-    std::fputs("{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
-               "  \"error\": {\"file\": ",
-               out);
+    print_text(out, "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+                    "  \"error\": {\"file\": ");
     json_write_c_string(out, name);
-    std::fputs(", \"text\": ", out);
+    print_text(out, ", \"text\": ");
     json_write_c_string(out, std::strerror(error_number));
-    std::fputs("}\n}\n", out);
+    print_text(out, "}\n}\n");
 }

@@ -27,39 +27,39 @@ void write_ranges(std::FILE* out, const From* from, int (*next)(const From*, ran
                  bytes == 1 ? "byte" : "bytes");
     }
     if (rows == 0)
-        std::fputs("none\n", out);
+        print_text(out, "none\n");
 }
 
 // The header's bytes between quotes, as C writes a string: a byte that is
 // not printable ASCII as \xNN, the quote and the backslash escaped.
 void write_header(std::FILE* out, const unsigned char* bytes, std::size_t count)
 {
-    std::fputc('"', out);
+    print_char(out, '"');
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char c = bytes[i];
         if (c == '"' || c == '\\')
             print_to(out, "\\%c", c);
         else if (c >= 0x20 && c < 0x7F)
-            std::fputc(c, out);
+            print_char(out, c);
         else
             print_to(out, "\\x%02X", c);
     }
-    std::fputs("\"\n", out);
+    print_text(out, "\"\n");
 }
 
 void write_first_line(std::FILE* out, const input_summary& in)
 {
     label(out, "first line");
     switch (in.first_line) {
-    case FIRST_LINE_KEPT: std::fputs("kept (first input)\n", out); break;
-    case FIRST_LINE_NONE: std::fputs(in.read ? "none: empty input\n" : "none: the read failed\n", out); break;
-    case FIRST_LINE_HEADER: std::fputs("dropped: S0 header\n", out); break;
+    case FIRST_LINE_KEPT: print_text(out, "kept (first input)\n"); break;
+    case FIRST_LINE_NONE: print_text(out, in.read ? "none: empty input\n" : "none: the read failed\n"); break;
+    case FIRST_LINE_HEADER: print_text(out, "dropped: S0 header\n"); break;
     case FIRST_LINE_DATA:
         print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n", in.first_line_type,
                  in.first_line_address, in.first_line_bytes);
         break;
-    case FIRST_LINE_BLANK: std::fputs("dropped: blank line\n", out); break;
-    case FIRST_LINE_OTHER: std::fputs("dropped: neither an S0 header nor a data record\n", out); break;
+    case FIRST_LINE_BLANK: print_text(out, "dropped: blank line\n"); break;
+    case FIRST_LINE_OTHER: print_text(out, "dropped: neither an S0 header nor a data record\n"); break;
     }
 }
 
@@ -73,7 +73,7 @@ void write_records(std::FILE* out, const std::uint64_t* records)
         print_to(out, "%s%" PRIu64 " S%d", separator, records[type], type);
         separator = ", ";
     }
-    std::fputs(*separator == '\0' ? "none\n" : "\n", out);
+    print_text(out, *separator == '\0' ? "none\n" : "\n");
 }
 
 void write_input(std::FILE* out, const input_summary& in)
@@ -85,20 +85,20 @@ void write_input(std::FILE* out, const input_summary& in)
     if (in.has_header)
         write_header(out, in.header, in.header_bytes);
     else
-        std::fputs("none\n", out);
+        print_text(out, "none\n");
     write_first_line(out, in);
     write_records(out, in.records);
     write_ranges(out, &in.ranges, next_range);
     label(out, "stop");
     if (!in.stopped)
-        std::fputs("none: copied to its end\n", out);
+        print_text(out, "none: copied to its end\n");
     else if (in.stop_address_known)
         print_to(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line, in.stop_address);
     else
         print_to(out, "line %" PRIu64 ", an S7 line that is not a record\n", in.stop_line);
     label(out, "after stop");
     if (in.after_lines == 0)
-        std::fputs("nothing left out\n", out);
+        print_text(out, "nothing left out\n");
     else
         print_to(out, "%" PRIu64 " lines left out, %" PRIu64 " data records, %" PRIu64 " bytes\n",
                  in.after_lines, in.after_data_records, in.after_bytes);
@@ -134,14 +134,14 @@ void write_listing(std::FILE* out, const join_model* model)
 {
     for (std::size_t i = 0; i < model->input_count; ++i)
         write_input(out, model->inputs[i]);
-    std::fputs("join\n", out);
+    print_text(out, "join\n");
     write_ranges(out, &model->addresses, next_merged_range);
     label(out, "bytes");
     print_to(out, "%" PRIu64 "\n", written_bytes(&model->addresses));
     label(out, "data records");
     print_to(out, "%" PRIu64 "\n", model->data_records);
     label(out, "start");
-    std::fputs("00000000, splicer's closing S7 record\n", out);
+    print_text(out, "00000000, splicer's closing S7 record\n");
     write_entries(out, model, true);
     write_entries(out, model, false);
 }

@@ -7,7 +7,7 @@
 #include "../common/file_size_limit.h"
 #include "../common/input_open.h"
 #include "../common/lister_command_line.h"
-#include "../common/output_close.h"
+#include "../common/stream_print.h"
 #include "listing.h"
 
 namespace {
@@ -36,6 +36,7 @@ int list_input(const char* program, const char* name, int headed, int json)
     std::FILE* in = stdin;
     if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
         const int error_number = errno != 0 ? errno : ENOENT;
+        errno = 0; // from here errno tells of standard output
         print_not_read(stdout, name, json, error_number);
         report_input_failure(program, name, error_number);
         return LISTER_EXIT_TROUBLE;
@@ -61,24 +62,21 @@ int tableinfo_main(int argc, char** argv)
     const int inputs = argc - command.first_input;
     int status = LISTER_EXIT_GOOD;
     if (command.json)
-        std::fputc('[', stdout);
+        print_char(stdout, '[');
     // Standard output that failed lists no more inputs.
     for (int k = 0; k < (inputs == 0 ? 1 : inputs) && !std::ferror(stdout); ++k) {
         const char* word = inputs == 0 ? "-" : argv[command.first_input + k];
         const char* name = std::strcmp(word, "-") == 0 ? nullptr : word;
         if (command.json)
-            std::fputs(k == 0 ? "\n" : ",\n", stdout);
+            print_text(stdout, k == 0 ? "\n" : ",\n");
         else if (k != 0)
-            std::fputc('\n', stdout);
+            print_char(stdout, '\n');
         errno = 0;
         status = worse(status, list_input(program, name, inputs > 1, command.json));
     }
     if (command.json)
-        std::fputs("\n]\n", stdout);
-    errno = 0;
-    if (close_output(stdout) != 0) {
-        report_input_failure(program, "standard output", errno != 0 ? errno : EIO);
+        print_text(stdout, "\n]\n");
+    if (finish_lister_output(program) != 0)
         status = LISTER_EXIT_TROUBLE;
-    }
     return status;
 }

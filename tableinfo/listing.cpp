@@ -170,7 +170,7 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
             print_to(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",
                      k == 0 ? "" : ",", ull(place.line), ull(place.column), finding_kind_name(item->kind));
             json_write_c_string(out, text);
-            std::fputc('}', out);
+            print_char(out, '}');
         } else {
             print_to(out, "%llu:%llu: %s: %s\n", ull(place.line), ull(place.column),
                      finding_kind_name(item->kind), text);
@@ -210,7 +210,7 @@ void print_image_line(listing* l)
         escape_text(l->image, 4, text);
         print_to(l->out, ", lead word %08lX \"%s\"", static_cast<unsigned long>(lead), text);
     }
-    std::fputc('\n', l->out);
+    print_char(l->out, '\n');
 }
 
 } // namespace
@@ -243,6 +243,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     errno = 0;
     unsigned char* image = read_hex_image_observed(in, &byte_count, &status, &observer);
     int error_number = errno;
+    errno = 0; // from here errno tells of `out`
     if (image != nullptr && findings.out_of_memory) {
         release_image_block(image);
         image = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// A run in which one write(2), the n-th, fails with EIO and every later one
-// would succeed, as a flaky disk or a network file system may do: strace
-// injects the failure in front of the program.
+// A run in which one write(2), the n-th, fails with ENOSPC and every later
+// one would succeed, as a disk that fills up and is then given room again
+// may do: strace injects the failure in front of the program.
 
 #include <ostream>
 #include <string>

@@ -61,7 +61,7 @@ e2e_target with_failed_write(const e2e_target& target, int write_number)
     // The shell (bash, under exec -a) writes nothing. LeakSanitizer cannot
     // run under ptrace: a sanitized build checks for leaks in the other cases.
     std::vector<std::string> words = {
-        "strace", "-o", "/dev/null", "-e", "inject=write:error=EIO:when=" + std::to_string(write_number),
+        "strace", "-o", "/dev/null", "-e", "inject=write:error=ENOSPC:when=" + std::to_string(write_number),
         "--"};
     const std::vector<std::string> next =
         target.launcher.empty() ? named_exec("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"")

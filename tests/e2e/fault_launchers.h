@@ -25,7 +25,8 @@ e2e_target with_malloc_failing(const e2e_target& target, std::size_t size);
 std::string without_ssse3_skip_reason(const e2e_target& target);
 e2e_target without_ssse3(const e2e_target& target);
 
-// The n-th write(2) of the program fails with EIO, every later one would
-// succeed; strace injects the failure. The program keeps the name it is
+// The n-th write(2) of the program fails with ENOSPC, every later one would
+// succeed; strace injects the failure. Not EIO: the reason a program gives
+// when it has lost the failure's own is EIO. The program keeps the name it is
 // started under.
 e2e_target with_failed_write(const e2e_target& target, int write_number);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/json_value.h"
@@ -679,6 +681,72 @@ TEST_P(spliceinfo_memory, run)
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_memory, memory_cases());
+
+// 6000 records of 4 bytes 32 bytes apart: 6000 ranges, listed for the input
+// and again for the join, in more than one block of standard output.
+constexpr unsigned SPREAD = 6000;
+std::string spread_records()
+{
+    std::string text = HDR;
+    for (unsigned i = 0; i < SPREAD; ++i)
+        text += rec(3, i * 32, "01020304");
+    return text + S7;
+}
+std::string spread_listing()
+{
+    std::vector<std::string> ranges;
+    for (unsigned i = 0; i < SPREAD; ++i) {
+        char row[48];
+        std::snprintf(row, sizeof row, "%08X-%08X %10u bytes", i * 32, i * 32 + 3, 4u);
+        ranges.push_back(row);
+    }
+    const std::string lines = std::to_string(SPREAD + 2);
+    return listing({small("spread.srec", lines, "1 S0, " + std::to_string(SPREAD) + " S3", ranges, lines)},
+                   ranges, std::to_string(4 * SPREAD), std::to_string(SPREAD), {}, {});
+}
+
+// One failed write of standard output, and later ones that would succeed:
+// nothing more is written after it, so standard output holds the start of
+// the listing, and the message gives the failure's own reason.
+const std::vector<failed_write_case>& failed_write_cases()
+{
+    static const std::string records = spread_records();
+    static const std::string whole = spread_listing();
+    static const std::vector<failed_write_case> table = {
+        {.name = "first_write",
+         .write_number = 1,
+         .run = {.args = {"spread.srec"},
+                 .given = {{"spread.srec", records}},
+                 .status = 2,
+                 .err = "%P: standard output: No space left on device\n",
+                 .prefix = {{"-", whole}}}},
+        {.name = "second_write",
+         .write_number = 2,
+         .run = {.args = {"spread.srec"},
+                 .given = {{"spread.srec", records}},
+                 .status = 2,
+                 .err = "%P: standard output: No space left on device\n",
+                 .prefix = {{"-", whole}}}},
+    };
+    return table;
+}
+
+// The listing those runs cut short, whole.
+TEST(spliceinfo_listing, spread_ranges_whole)
+{
+    run_case(program_under_test(),
+             {.args = {"spread.srec"}, .given = {{"spread.srec", spread_records()}}, .out = spread_listing()},
+             "spliceinfo");
+}
+
+class spliceinfo_failed_write : public ::testing::TestWithParam<failed_write_case> {};
+
+TEST_P(spliceinfo_failed_write, run)
+{
+    run_failed_write_case(program_under_test(), GetParam(), "spliceinfo");
+}
+
+INSTANTIATE_TABLE_TESTS(spliceinfo_failed_write, failed_write_cases());
 
 // Every limit of the address space, 16 KiB apart, from the lowest at which
 // the program starts (it refuses an unknown option) to the lowest at which

@@ -138,9 +138,8 @@ const std::vector<handles_case>& cases()
          {{"boot.hex", BOOT}},
          2,
          {{"boot.hex", BOOT}},
-         // The runtime's failed write leaves errno unset: the reason is the
-         // general one.
-         "tableinfo: standard output: Input/output error\r\n"},
+         // The runtime's failed write sets errno, as on Linux.
+         "tableinfo: standard output: Bad file descriptor\r\n"},
     };
     return table;
 }

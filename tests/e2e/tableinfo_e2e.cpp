@@ -416,10 +416,7 @@ const std::vector<e2e_case>& cases()
          .given = {{"boot.hex", BOOT}},
          .status = 2,
          .err = "%P: standard output: No space left on device\n",
-         .stdout_to = "/dev/full",
-         // The Windows runtime's failed write leaves errno unset: the
-         // reason is then the general one.
-         .err_win = with_crlf("%P: standard output: Input/output error\n")},
+         .stdout_to = "/dev/full"},
         {.name = "program_name_as_typed",
          .args = {"missing.hex"},
          .status = 2,
@@ -432,10 +429,9 @@ const std::vector<e2e_case>& cases()
          .args = {},
          .input = BOOT,
          .status = 2,
-         .err = "./tableinfo: standard output: No space left on device\n",
+         .err = "%P: standard output: No space left on device\n",
          .argv0 = "./tableinfo",
          .stdout_to = "/dev/full",
-         .err_win = "%P: standard output: Input/output error\r\n",
          .argv0_win = "%D\\tableinfo"},
         // Standard output's close fails (as NFS or FUSE report a write they
         // could not make): a failed write; the listing had reached the file.
@@ -549,8 +545,37 @@ std::string many_sections_listing()
            std::to_string(MANY) + " sections, 0 tail words\n";
 }
 
+std::string many_sections_json()
+{
+    std::string text = "[\n{\n  \"name\": \"many.hex\",\n  \"bytes\": " + std::to_string(8 + 12 * MANY) +
+                       ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
+    for (int i = 1; i <= MANY; ++i) {
+        char row[192];
+        std::snprintf(row, sizeof row,
+                      "%s\n    {\"number\": %d, \"offset\": %d, \"count\": 4, \"companion\": \"%08X\", "
+                      "\"whole_words\": 1, \"tail_bytes\": 0, \"tail_stored\": null, \"tail_le\": null}",
+                      i == 1 ? "" : ",", i, 4 + 12 * (i - 1), i & 0xFFFF);
+        text += row;
+    }
+    return text + "\n  ],\n  \"end\": {\"offset\": " + std::to_string(4 + 12 * MANY) +
+           ", \"bytes_after\": 0},\n  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n"
+           "  \"error\": null\n}\n]\n";
+}
+
+// The same table as JSON, whole: what the failed runs below must cut short.
+TEST(tableinfo_json, many_sections_whole)
+{
+    run_case(program_under_test(),
+             {.args = {"--json", "many.hex"},
+              .given = {{"many.hex", many_sections_image()}},
+              .out = many_sections_json()},
+             "tableinfo");
+}
+
 // One failed write of standard output, the second, and later ones that
-// would succeed: the listing stops there, and no later input is listed.
+// would succeed: the listing stops there, no later input is listed and
+// nothing more is written, not even the end of the JSON; the message gives
+// the failure's own reason.
 const std::vector<failed_write_case>& failed_write_cases()
 {
     static const std::string image = many_sections_image();
@@ -561,8 +586,22 @@ const std::vector<failed_write_case>& failed_write_cases()
          .run = {.args = {"many.hex", "boot.hex"},
                  .given = {{"many.hex", image}, {"boot.hex", BOOT}},
                  .status = 2,
-                 .err = "%P: standard output: Input/output error\n",
+                 .err = "%P: standard output: No space left on device\n",
                  .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}}}},
+        {.name = "second_write_json",
+         .write_number = 2,
+         .run = {.args = {"--json", "many.hex"},
+                 .given = {{"many.hex", image}},
+                 .status = 2,
+                 .err = "%P: standard output: No space left on device\n",
+                 .prefix = {{"-", many_sections_json()}}}},
+        {.name = "first_write_json",
+         .write_number = 1,
+         .run = {.args = {"--json", "many.hex"},
+                 .given = {{"many.hex", image}},
+                 .status = 2,
+                 .err = "%P: standard output: No space left on device\n",
+                 .prefix = {{"-", many_sections_json()}}}},
     };
     return table;
 }

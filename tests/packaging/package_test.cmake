@@ -165,7 +165,21 @@ if(PYTHON)
   endif()
   expect_same(${WORK}/boot.hex ${examples}/boot.hex)
 endif()
-message(STATUS "${packages}: unpacks, and its programs run the examples")
+# Each program's part of the demo, run with the installed program, so that
+# a program added to the list runs from the package with no line here.
+foreach(program IN LISTS PROGRAMS)
+  set(demo ${examples}/demo_${program}.cmake)
+  if(EXISTS ${demo})
+    file(MAKE_DIRECTORY ${WORK}/demo)
+    execute_process(COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${EMULATOR};${root}/bin/${program}${exe}"
+        -DEXAMPLES=${examples} -DWORK=${WORK}/demo -P ${demo}
+      RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "demo_${program}.cmake with the installed ${program}${exe} failed:\n${log}")
+    endif()
+  endif()
+endforeach()
+message(STATUS "${packages}: unpacks, and its programs run the examples and the demo")
 if(GENERATOR STREQUAL "DEB")
   message(STATUS "Architecture: ${architecture}; Depends: ${depends}")
 endif()
