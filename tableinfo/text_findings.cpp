@@ -3,12 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "growing_array.h"
+#include "../common/growing_array.h"
 
 namespace {
-
-// One skip of a header line consumes at most this many characters.
-constexpr std::size_t HEADER_SKIP = 130;
 
 enum {
     HEADER_NOT_STX = 1,
@@ -66,7 +63,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
         ++f->not_kept;
         return nullptr;
     }
-    if (!make_room(&f->items, &f->capacity, f->count)) {
+    if (!make_room(&f->items, &f->capacity, f->count, 64)) {
         f->out_of_memory = 1;
         return nullptr;
     }
@@ -99,11 +96,11 @@ void header(text_findings* f, const hex_text_report* r)
     if (r->line_end && !add_line_feed(&f->positions, r->offset + r->length - 1))
         f->out_of_memory = 1;
     const std::uint64_t digits = digits_in(r->text, r->length);
-    const int at_limit = !r->line_end && r->length == HEADER_SKIP;
+    const int at_limit = !r->line_end && r->length == SKIP_LINE_MAX;
     if (index == 0) {
         // The skip ended with line 1 when it met a line feed or the end of
         // the text; the STX line is the STX alone before its line end.
-        f->first_header_ended = r->line_end || r->length < HEADER_SKIP;
+        f->first_header_ended = r->line_end || r->length < SKIP_LINE_MAX;
         std::size_t content = r->length - (r->line_end ? 1 : 0);
         if (r->line_end && content != 0 && r->text[content - 1] == '\r')
             --content;

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Header lines are skipped with at most this many characters each, line end
-// included; a longer line spills into the next skip and then into the data.
-constexpr int SKIP_LINE_MAX = 130;
-
 // The input is read in blocks this large; small blocks cost far more than
 // the decoding.
 constexpr std::size_t READ_BLOCK = IO_BLOCK_SIZE;
@@ -62,7 +58,7 @@ void skip_line(block_input* in, const hex_text_observer* observer)
     report.event = HEX_TEXT_HEADER;
     report.offset = in->origin + in->pos;
     report.text = kept;
-    int consumed = 0;
+    std::size_t consumed = 0;
     while (consumed < SKIP_LINE_MAX) {
         if (in->pos == in->length && !refill(in))
             break;
@@ -74,7 +70,7 @@ void skip_line(block_input* in, const hex_text_observer* observer)
         }
     }
     if (observer != nullptr) {
-        report.length = static_cast<std::size_t>(consumed);
+        report.length = consumed;
         observer->report(observer->context, &report);
     }
 }
