@@ -704,6 +704,30 @@ std::string spread_listing()
                    ranges, std::to_string(4 * SPREAD), std::to_string(SPREAD), {}, {});
 }
 
+// The same as one JSON document.
+std::string spread_json()
+{
+    auto ranges = [](const char* indent) {
+        std::string text = "[";
+        for (unsigned i = 0; i < SPREAD; ++i)
+            text += std::string(i == 0 ? "\n" : ",\n") + indent + "{\"first\": " + std::to_string(i * 32) +
+                    ", \"last\": " + std::to_string(i * 32 + 3) + ", \"bytes\": 4}";
+        return text + "\n" + std::string(indent).substr(2) + "]";
+    };
+    const std::string n = std::to_string(SPREAD);
+    return "{\n  \"inputs\": [\n    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
+           std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
+           "      \"ranges\": " + ranges("        ") +
+           ",\n      \"records\": {\"S0\": 1, \"S1\": 0, \"S2\": 0, \"S3\": " + n +
+           ", \"S4\": 0, \"S5\": 0, \"S6\": 0, \"S7\": 0, \"S8\": 0, \"S9\": 0},\n      \"stop\": "
+           "{\"line\": " +
+           std::to_string(SPREAD + 2) + ", \"start_address\": 0},\n" +
+           "      \"after_stop\": {\"lines\": 0, \"data_records\": 0, \"bytes\": 0}\n    }\n  ],\n" +
+           "  \"join\": {\n    \"ranges\": " + ranges("      ") +
+           ",\n    \"bytes\": " + std::to_string(4 * SPREAD) + ",\n    \"data_records\": " + n +
+           ",\n    \"start_address\": 0\n  },\n  \"problems\": [],\n  \"notes\": []\n}\n";
+}
+
 // One failed write of standard output, and later ones that would succeed:
 // nothing more is written after it, so standard output holds the start of
 // the listing, and the message gives the failure's own reason.
@@ -726,15 +750,31 @@ const std::vector<e2e_case>& failed_write_cases()
          .err = "%P: standard output: No space left on device\n",
          .prefix = {{"-", whole}},
          .failing_write = 2},
+        {.name = "second_write_json",
+         .args = {"--json", "spread.srec"},
+         .given = {{"spread.srec", records}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", spread_json()}},
+         .failing_write = 2},
     };
     return table;
 }
 
-// The listing those runs cut short, whole.
+// The listing and the document those runs cut short, whole.
 TEST(spliceinfo_listing, spread_ranges_whole)
 {
     run_case(program_under_test(),
              {.args = {"spread.srec"}, .given = {{"spread.srec", spread_records()}}, .out = spread_listing()},
+             "spliceinfo");
+}
+
+TEST(spliceinfo_listing, spread_ranges_whole_json)
+{
+    run_case(program_under_test(),
+             {.args = {"--json", "spread.srec"},
+              .given = {{"spread.srec", spread_records()}},
+              .out = spread_json()},
              "spliceinfo");
 }
 
