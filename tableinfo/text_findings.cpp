@@ -37,12 +37,14 @@ int repeats(int kind)
 
 finding* last_finding(text_findings* f)
 {
+    if (f->spare_held)
+        return &f->spare;
     return f->count == 0 ? nullptr : &f->items[f->count - 1];
 }
 
 // Adds a finding, or the character to the last one's place, or one more
-// occurrence to it. `character` is -1 for none. Returns the finding, or null
-// when it is not kept.
+// occurrence to it. `character` is -1 for none. Returns the finding (the
+// spare one when it is not kept), or null when memory ran out.
 finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int character)
 {
     finding* last = last_finding(f);
@@ -59,15 +61,16 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
         last->end = offset + 1;
         return last;
     }
+    finding* item = &f->spare;
     if (f->count == FINDINGS_KEPT) {
         ++f->not_kept;
-        return nullptr;
-    }
-    if (!make_room(&f->items, &f->capacity, f->count, 64)) {
+        f->spare_held = 1;
+    } else if (!make_room(&f->items, &f->capacity, f->count, 64)) {
         f->out_of_memory = 1;
         return nullptr;
+    } else {
+        item = &f->items[f->count++];
     }
-    finding* item = &f->items[f->count++];
     *item = finding{};
     item->kind = kind;
     item->variant = variant;
@@ -170,11 +173,13 @@ void pairs(text_findings* f, const hex_text_report* r)
     if (!f->etx_seen)
         return;
     if (f->after_etx == FINDINGS_KEPT) {
-        if (add(f, FINDING_AFTER_ETX, 0, r->offset, -1) == nullptr)
+        const finding* item = add(f, FINDING_AFTER_ETX, 0, r->offset, -1);
+        if (item == nullptr)
             return;
-        f->after_etx = f->count - 1;
+        f->after_etx = item == &f->spare ? AFTER_ETX_NOT_KEPT : f->count - 1;
     }
-    f->items[f->after_etx].number += r->count;
+    if (f->after_etx != AFTER_ETX_NOT_KEPT)
+        f->items[f->after_etx].number += r->count;
 }
 
 void observe(void* context, const hex_text_report* r)

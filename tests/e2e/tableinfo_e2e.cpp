@@ -627,6 +627,31 @@ TEST(tableinfo_command_line, version)
     EXPECT_NE(r.out.find_first_of("0123456789", prefix.size()), std::string::npos) << r.out;
 }
 
+// Past the findings kept, what would be one finding is counted once: a run
+// of adjacent stray characters, and the pairs after the ETX in several
+// reports of the reader.
+TEST(tableinfo_json, findings_past_the_kept_ones_counted_once)
+{
+    std::string kept;
+    for (int i = 0; i < 500; ++i)
+        kept += "x 1 "; // a stray character and a lone digit: 1000 findings
+    const std::string head = "\x02\n$A000000\n00 00 00 00 ";
+    run_result r = run_in({{"run.hex", head + kept + "xyz\n\x03\n"},
+                           {"etx.hex", head + kept + "\x03" + "AB\nCD   EF\n12    34\n"}},
+                          {"--json", "run.hex", "etx.hex"});
+    EXPECT_EQ(r.exit_status, 1);
+    json_value all;
+    std::string error;
+    ASSERT_TRUE(
+        parse_json(program_under_test().windows ? replace_all(r.out, "\r\n", "\n") : r.out, &all, &error))
+        << error;
+    ASSERT_EQ(all.items.size(), 2u);
+    for (const json_value& input : all.items) {
+        EXPECT_EQ(input["findings"].items.size(), 1000u) << input["name"].text;
+        EXPECT_EQ(input["findings_not_listed"].whole(), 1u) << input["name"].text;
+    }
+}
+
 // The JSON as a JSON reader sees it: one array, an object per input in
 // order, each with every member the page names.
 TEST(tableinfo_json, parsed)
