@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "../common/block_size.h"
-#include "../common/file_identity.h"
 #include "../common/file_size_limit.h"
+#include "../common/input_open.h"
 #include "../common/lister_command_line.h"
 #include "input_scan.h"
 #include "listing.h"
@@ -35,20 +35,11 @@ int read_input(const char* program, const char* name, int position, join_model* 
 {
     const char* shown = name != nullptr ? name : "standard input";
     std::FILE* in = stdin;
-    if (name != nullptr) {
-        errno = 0;
-        in = std::fopen(name, "r");
-        if (in == nullptr) {
-            const int error_number = errno != 0 ? errno : ENOENT;
-            report_input_failure(program, shown, error_number);
-            return error_number == ENOMEM ? ENOMEM : 1;
-        }
-        // Some systems open a directory, which then cannot be read.
-        if (is_directory(name)) {
-            std::fclose(in);
-            report_input_failure(program, shown, EISDIR);
-            return 1;
-        }
+    errno = 0;
+    if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
+        const int error_number = errno != 0 ? errno : ENOENT;
+        report_input_failure(program, shown, error_number);
+        return error_number == ENOMEM ? ENOMEM : 1;
     }
     const int input = add_input(model, shown, position);
     const int failure = input < 0 ? ENOMEM : scan_input(in, model, input, position > 1, block, state);

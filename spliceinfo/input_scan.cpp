@@ -25,8 +25,7 @@ struct scanner {
     int input;
     bool later;
     scan_state* state;
-    input_summary* in;
-    std::uint64_t line;
+    input_summary* in;         // its `lines` is the number of the line being read
     std::uint64_t last_marked; // the last line that is neither blank nor dropped
     std::uint64_t blank_first; // blank lines waiting: an ELF's are part of its run
     std::uint64_t blank_last;
@@ -107,27 +106,25 @@ void data_record(scanner* s, const srecord& r)
 {
     join_model* model = s->model;
     input_summary* in = s->in;
-    ++in->data_records;
     ++model->data_records;
     if ((r.type == 1 || r.type == 2) && !s->narrow_noted) {
         s->narrow_noted = true;
-        note(s, KIND_NARROW_DATA, s->line, false, entry{.a = static_cast<std::uint64_t>(r.type)});
+        note(s, KIND_NARROW_DATA, s->in->lines, false, entry{.a = static_cast<std::uint64_t>(r.type)});
     }
     // In 64 bits: an S3 record near the top must not wrap around.
     const std::uint64_t top = std::uint64_t{1} << (8 * r.address_bytes);
     if (std::uint64_t{r.address} + r.data_bytes > top) {
-        note(s, KIND_ADDRESS_WRAP, s->line, continues_run(s, KIND_ADDRESS_WRAP),
+        note(s, KIND_ADDRESS_WRAP, s->in->lines, continues_run(s, KIND_ADDRESS_WRAP),
              entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
         return;
     }
-    in->data_bytes += r.data_bytes;
     model->data_bytes += r.data_bytes;
     if (r.data_bytes == 0)
         return;
     std::size_t overlaps = 0;
     if (add_range(&in->ranges, r.address, r.data_bytes) != 0 ||
-        add_record(&model->addresses, r.address, r.data_bytes, s->input, s->line, s->overlaps, &overlaps) !=
-            0) {
+        add_record(&model->addresses, r.address, r.data_bytes, s->input, s->in->lines, s->overlaps,
+                   &overlaps) != 0) {
         s->out_of_memory = ENOMEM;
         return;
     }
@@ -137,11 +134,11 @@ void data_record(scanner* s, const srecord& r)
         entry* last = last_entry(model, KIND_OVERLAP, s->input);
         if (last != nullptr && !last->summary && part.first == last->b + 1 &&
             part.earlier_input == last->earlier_input &&
-            (last->last_line == s->last_data_line || last->last_line == s->line)) {
+            (last->last_line == s->last_data_line || last->last_line == s->in->lines)) {
             last->b = part.last;
             last->d = part.earlier_last_line;
-            if (last->last_line != s->line) {
-                last->last_line = s->line;
+            if (last->last_line != s->in->lines) {
+                last->last_line = s->in->lines;
                 ++last->lines;
             }
             continue;
@@ -149,9 +146,9 @@ void data_record(scanner* s, const srecord& r)
         entry numbers{
             .a = part.first, .b = part.last, .c = part.earlier_first_line, .d = part.earlier_last_line};
         numbers.earlier_input = part.earlier_input;
-        note(s, KIND_OVERLAP, s->line, false, numbers);
+        note(s, KIND_OVERLAP, s->in->lines, false, numbers);
     }
-    s->last_data_line = s->line;
+    s->last_data_line = s->in->lines;
 }
 
 // A line splicer copies.
@@ -160,8 +157,8 @@ void kept_line(scanner* s, const line_view& v)
     ++s->kept_lines;
     if (is_blank(v)) {
         if (s->blank_first == 0)
-            s->blank_first = s->line;
-        s->blank_last = s->line;
+            s->blank_first = s->in->lines;
+        s->blank_last = s->in->lines;
         return;
     }
     srecord r;
@@ -173,39 +170,39 @@ void kept_line(scanner* s, const line_view& v)
             s->blank_first = s->blank_last = 0;
         else
             flush_blanks(s);
-        note(s, KIND_NOT_A_RECORD, s->line, run,
+        note(s, KIND_NOT_A_RECORD, s->in->lines, run,
              entry{.a = static_cast<std::uint64_t>(r.fault),
                    .b = r.column,
                    .c = r.stated_count,
                    .d = r.following_bytes,
                    .e = static_cast<std::uint64_t>(r.type)});
-        s->last_marked = s->line;
+        s->last_marked = s->in->lines;
         return;
     }
     flush_blanks(s);
     input_summary* in = s->in;
     ++in->records[r.type];
     if (r.stored_checksum != r.computed_checksum)
-        note(s, KIND_CHECKSUM, s->line, continues_run(s, KIND_CHECKSUM),
+        note(s, KIND_CHECKSUM, s->in->lines, continues_run(s, KIND_CHECKSUM),
              entry{.a = r.stored_checksum, .b = r.computed_checksum});
     switch (r.type) {
     case 0:
-        if (s->line == 1)
+        if (s->in->lines == 1)
             keep_header(s, v, r);
         else
-            note(s, KIND_HEADER_INSIDE, s->line, continues_run(s, KIND_HEADER_INSIDE));
+            note(s, KIND_HEADER_INSIDE, s->in->lines, continues_run(s, KIND_HEADER_INSIDE));
         break;
     case 1:
     case 2:
     case 3: data_record(s, r); break;
     case 5:
     case 6:
-        note(s, KIND_COUNT_RECORD, s->line, false,
+        note(s, KIND_COUNT_RECORD, s->in->lines, false,
              entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address});
         break;
     case 8:
     case 9:
-        note(s, KIND_TERMINATION_INSIDE, s->line, false,
+        note(s, KIND_TERMINATION_INSIDE, s->in->lines, false,
              entry{.a = static_cast<std::uint64_t>(r.type),
                    .b = r.address,
                    .c = s->model->data_records,
@@ -213,7 +210,7 @@ void kept_line(scanner* s, const line_view& v)
         break;
     default: break;
     }
-    s->last_marked = s->line;
+    s->last_marked = s->in->lines;
 }
 
 void stop_line(scanner* s, const line_view& v)
@@ -221,14 +218,14 @@ void stop_line(scanner* s, const line_view& v)
     flush_blanks(s);
     input_summary* in = s->in;
     in->stopped = true;
-    in->stop_line = s->line;
+    in->stop_line = s->in->lines;
     srecord r;
     parse_record(v.text, v.held, v.length, &r);
     if (r.fault == RECORD_OK) {
         in->stop_address_known = true;
         in->stop_address = r.address;
         if (r.address != 0)
-            note(s, KIND_START_ADDRESS, s->line, false, entry{.a = r.address});
+            note(s, KIND_START_ADDRESS, s->in->lines, false, entry{.a = r.address});
     }
 }
 
@@ -240,7 +237,7 @@ void after_stop(scanner* s, const line_view& v)
     parse_record(v.text, v.held, v.length, &r);
     if (r.fault == RECORD_OK && is_data_type(r.type)) {
         if (in->after_data_records == 0)
-            s->first_after_data = s->line;
+            s->first_after_data = s->in->lines;
         ++in->after_data_records;
         in->after_bytes += r.data_bytes;
     }
@@ -250,7 +247,6 @@ void after_stop(scanner* s, const line_view& v)
 // last character is a CR, held or not.
 void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
 {
-    ++s->line;
     ++s->in->lines;
     // A CR before the LF is part of the line end, as a reader of the join
     // takes it. A last line without one gets splicer's line end, and its CR
@@ -267,7 +263,7 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
             --v.held;
         --v.length;
     }
-    if (s->later && s->line == 1) {
+    if (s->later && s->in->lines == 1) {
         first_line(s, v);
     } else if (s->in->stopped) {
         after_stop(s, v);

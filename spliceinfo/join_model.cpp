@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../common/growing_array.h"
 #include "record_parse.h"
 
 namespace {
@@ -73,23 +74,6 @@ void not_a_record_text(const entry& e, char* text, std::size_t size)
     }
 }
 
-// Room for one more item in an array that doubles as it fills. Returns 0
-// when no memory can be had; the array is then as it was.
-int make_room(void** items, std::size_t* room, std::size_t used, std::size_t item_size)
-{
-    if (used < *room)
-        return 1;
-    const std::size_t wanted = *room == 0 ? 16 : 2 * *room;
-    if (wanted > SIZE_MAX / item_size)
-        return 0;
-    void* moved = std::realloc(*items, wanted * item_size);
-    if (moved == nullptr)
-        return 0;
-    *items = moved;
-    *room = wanted;
-    return 1;
-}
-
 } // namespace
 
 const char* kind_name(entry_kind kind)
@@ -115,10 +99,8 @@ void free_join_model(join_model* model)
 
 int add_input(join_model* model, const char* name, int position)
 {
-    void* inputs = model->inputs;
-    if (!make_room(&inputs, &model->input_room, model->input_count, sizeof(input_summary)))
+    if (!make_room(&model->inputs, &model->input_room, model->input_count, 16))
         return -1;
-    model->inputs = static_cast<input_summary*>(inputs);
     input_summary* in = &model->inputs[model->input_count];
     *in = input_summary{};
     in->name = name;
@@ -144,10 +126,8 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
         ++last->lines;
         return 0;
     }
-    void* entries = model->entries;
-    if (!make_room(&entries, &model->entry_room, model->entry_count, sizeof(entry)))
+    if (!make_room(&model->entries, &model->entry_room, model->entry_count, 16))
         return ENOMEM;
-    model->entries = static_cast<entry*>(entries);
     input_summary& in = model->inputs[input];
     entry e = numbers;
     e.kind = kind;

@@ -82,9 +82,7 @@ struct input_summary {
     std::uint64_t first_line_address;
     std::uint64_t first_line_bytes;
     range_set ranges;
-    std::uint64_t records[10];  // kept records by type
-    std::uint64_t data_records; // kept S1, S2, S3
-    std::uint64_t data_bytes;   // their data bytes, overlaps counted each time
+    std::uint64_t records[10]; // kept records by type
     bool stopped;
     std::uint64_t stop_line;
     bool stop_address_known;

@@ -61,10 +61,10 @@ void json_input(std::FILE* out, const input_summary& in)
         else
             print_text(out, "null}");
     }
-    std::fprintf(out,
-                 ",\n      \"after_stop\": {\"lines\": %" PRIu64 ", \"data_records\": %" PRIu64
-                 ", \"bytes\": %" PRIu64 "}\n    }",
-                 in.after_lines, in.after_data_records, in.after_bytes);
+    print_to(out,
+             ",\n      \"after_stop\": {\"lines\": %" PRIu64 ", \"data_records\": %" PRIu64
+             ", \"bytes\": %" PRIu64 "}\n    }",
+             in.after_lines, in.after_data_records, in.after_bytes);
 }
 
 void json_entries(std::FILE* out, const join_model* model, bool problems)
@@ -102,10 +102,10 @@ void write_json(std::FILE* out, const join_model* model)
     print_text(out, model->input_count == 0 ? "],\n" : "\n  ],\n");
     print_text(out, "  \"join\": {\n    \"ranges\": ");
     json_ranges(out, &model->addresses, next_merged_range, "    ");
-    std::fprintf(out,
-                 ",\n    \"bytes\": %" PRIu64 ",\n    \"data_records\": %" PRIu64
-                 ",\n    \"start_address\": 0\n  },\n  \"problems\": ",
-                 written_bytes(&model->addresses), model->data_records);
+    print_to(out,
+             ",\n    \"bytes\": %" PRIu64 ",\n    \"data_records\": %" PRIu64
+             ",\n    \"start_address\": 0\n  },\n  \"problems\": ",
+             written_bytes(&model->addresses), model->data_records);
     json_entries(out, model, true);
     print_text(out, ",\n  \"notes\": ");
     json_entries(out, model, false);

@@ -25,11 +25,6 @@ constexpr hex_table HEX = make_hex_table();
 
 } // namespace
 
-int hex_value(unsigned char c)
-{
-    return HEX.value[c] == 0xFF ? -1 : HEX.value[c];
-}
-
 int address_bytes_of(int type)
 {
     switch (type) {

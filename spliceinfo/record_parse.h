@@ -47,8 +47,5 @@ inline int is_data_type(int type)
 // a record is judged by its first characters and its length.
 void parse_record(const char* text, std::size_t held, std::size_t length, srecord* record);
 
-// The value of a hex digit, or -1.
-int hex_value(unsigned char c);
-
 // Decodes `count` bytes from pairs of hex digits that parse_record checked.
 void decode_hex(const char* text, std::size_t count, unsigned char* bytes);

@@ -1,7 +1,6 @@
 #include "listing.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "../common/json_text.h"
@@ -26,7 +25,6 @@ struct listing {
     const text_findings* findings;
     std::uint32_t sections;
     std::uint32_t tails;
-    int walk_status;
 };
 
 // The tail word's bytes as stored, or reversed; a byte past the data is "..".
@@ -98,7 +96,6 @@ const char* plural(std::uint64_t n)
 void print_end(void* context, const walk_end* r)
 {
     listing* l = static_cast<listing*>(context);
-    l->walk_status = r->status;
     if (std::ferror(l->out))
         return;
     if (l->json)
@@ -266,7 +263,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     else if (headed)
         print_to(out, "%s:\n", shown_name(name));
 
-    listing l{out, json, image, byte_count, &findings, 0, 0, STATUS_OK};
+    listing l{out, json, image, byte_count, &findings, 0, 0};
     print_image_line(&l);
     const walk_observer walk{print_section, print_end, &l};
     result->walk_status = walk_section_table_observed(MODE_BIG, image, byte_count, &walk);

@@ -3,12 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "growing_array.h"
+#include "../common/growing_array.h"
 
 namespace {
-
-// One skip of a header line consumes at most this many characters.
-constexpr std::size_t HEADER_SKIP = 130;
 
 enum {
     HEADER_NOT_STX = 1,
@@ -40,12 +37,14 @@ int repeats(int kind)
 
 finding* last_finding(text_findings* f)
 {
+    if (f->spare_held)
+        return &f->spare;
     return f->count == 0 ? nullptr : &f->items[f->count - 1];
 }
 
 // Adds a finding, or the character to the last one's place, or one more
-// occurrence to it. `character` is -1 for none. Returns the finding, or null
-// when it is not kept.
+// occurrence to it. `character` is -1 for none. Returns the finding (the
+// spare one when it is not kept), or null when memory ran out.
 finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int character)
 {
     finding* last = last_finding(f);
@@ -62,15 +61,16 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
         last->end = offset + 1;
         return last;
     }
+    finding* item = &f->spare;
     if (f->count == FINDINGS_KEPT) {
         ++f->not_kept;
-        return nullptr;
-    }
-    if (!make_room(&f->items, &f->capacity, f->count)) {
+        f->spare_held = 1;
+    } else if (!make_room(&f->items, &f->capacity, f->count, 64)) {
         f->out_of_memory = 1;
         return nullptr;
+    } else {
+        item = &f->items[f->count++];
     }
-    finding* item = &f->items[f->count++];
     *item = finding{};
     item->kind = kind;
     item->variant = variant;
@@ -99,11 +99,11 @@ void header(text_findings* f, const hex_text_report* r)
     if (r->line_end && !add_line_feed(&f->positions, r->offset + r->length - 1))
         f->out_of_memory = 1;
     const std::uint64_t digits = digits_in(r->text, r->length);
-    const int at_limit = !r->line_end && r->length == HEADER_SKIP;
+    const int at_limit = !r->line_end && r->length == SKIP_LINE_MAX;
     if (index == 0) {
         // The skip ended with line 1 when it met a line feed or the end of
         // the text; the STX line is the STX alone before its line end.
-        f->first_header_ended = r->line_end || r->length < HEADER_SKIP;
+        f->first_header_ended = r->line_end || r->length < SKIP_LINE_MAX;
         std::size_t content = r->length - (r->line_end ? 1 : 0);
         if (r->line_end && content != 0 && r->text[content - 1] == '\r')
             --content;
@@ -173,11 +173,13 @@ void pairs(text_findings* f, const hex_text_report* r)
     if (!f->etx_seen)
         return;
     if (f->after_etx == FINDINGS_KEPT) {
-        if (add(f, FINDING_AFTER_ETX, 0, r->offset, -1) == nullptr)
+        const finding* item = add(f, FINDING_AFTER_ETX, 0, r->offset, -1);
+        if (item == nullptr)
             return;
-        f->after_etx = f->count - 1;
+        f->after_etx = item == &f->spare ? AFTER_ETX_NOT_KEPT : f->count - 1;
     }
-    f->items[f->after_etx].number += r->count;
+    if (f->after_etx != AFTER_ETX_NOT_KEPT)
+        f->items[f->after_etx].number += r->count;
 }
 
 void observe(void* context, const hex_text_report* r)

@@ -37,18 +37,25 @@ struct finding {
 
 // At most this many findings are kept; the rest are counted.
 constexpr std::size_t FINDINGS_KEPT = 1000;
+constexpr std::size_t AFTER_ETX_NOT_KEPT = FINDINGS_KEPT + 1;
 
 struct text_findings {
     finding* items;
     std::size_t count;
     std::size_t capacity;
     std::uint64_t not_kept;
+    // Once FINDINGS_KEPT are kept, the last finding not kept, so that what
+    // would be one finding is counted once.
+    finding spare;
+    int spare_held;
     text_positions positions;
     int headers_seen;
     int first_header_ended;    // the first skip ended at a line feed or the end of the text
     int first_header_at_limit; // the first skip ended at its limit, inside line 1
     int etx_seen;
-    std::size_t after_etx; // index of the after-etx finding, or FINDINGS_KEPT
+    // Index of the after-etx finding, FINDINGS_KEPT while there is none, or
+    // AFTER_ETX_NOT_KEPT when it came too late to be kept.
+    std::size_t after_etx;
     int out_of_memory;
 };
 

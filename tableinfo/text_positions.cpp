@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "growing_array.h"
+#include "../common/growing_array.h"
 
 int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, std::uint64_t offset,
               std::uint64_t stride)
@@ -35,7 +35,7 @@ int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, 
             --p->pair_runs;
         }
     }
-    if (!make_room(&p->pairs, &p->pair_capacity, p->pair_runs))
+    if (!make_room(&p->pairs, &p->pair_capacity, p->pair_runs, 64))
         return 0;
     p->pairs[p->pair_runs++] = pair_run{first_byte, count, offset, stride, 1, 0};
     return 1;
@@ -52,7 +52,7 @@ int add_line_feed(text_positions* p, std::uint64_t offset)
             return 1;
         }
     }
-    if (!make_room(&p->feeds, &p->feed_capacity, p->feed_runs))
+    if (!make_room(&p->feeds, &p->feed_capacity, p->feed_runs, 64))
         return 0;
     std::uint64_t before = 0;
     if (p->feed_runs != 0)

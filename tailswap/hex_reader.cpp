@@ -11,10 +11,6 @@
 
 namespace {
 
-// Header lines are skipped with at most this many characters each, line end
-// included; a longer line spills into the next skip and then into the data.
-constexpr int SKIP_LINE_MAX = 130;
-
 // The input is read in blocks this large; small blocks cost far more than
 // the decoding.
 constexpr std::size_t READ_BLOCK = IO_BLOCK_SIZE;
@@ -62,7 +58,7 @@ void skip_line(block_input* in, const hex_text_observer* observer)
     report.event = HEX_TEXT_HEADER;
     report.offset = in->origin + in->pos;
     report.text = kept;
-    int consumed = 0;
+    std::size_t consumed = 0;
     while (consumed < SKIP_LINE_MAX) {
         if (in->pos == in->length && !refill(in))
             break;
@@ -74,7 +70,7 @@ void skip_line(block_input* in, const hex_text_observer* observer)
         }
     }
     if (observer != nullptr) {
-        report.length = static_cast<std::size_t>(consumed);
+        report.length = consumed;
         observer->report(observer->context, &report);
     }
 }
@@ -343,10 +339,13 @@ char digit_character(int value)
 }
 
 // decode() with everything but spaces and taken pairs told to the observer.
-// Runs of triples are still decoded many at a time; of such a run only the
-// part whose separators are spaces and line feeds is taken in one step, and
-// the triple with any other separator goes through the state machine, which
-// tells of that character. The same bytes as decode().
+// Runs of triples are still decoded many at a time, and each triple is taken
+// once: the stretches whose separators are spaces and line feeds as one
+// report each, a triple with any other separator as its pair and then that
+// character, as the state machine would tell them. Decoding the rest of the
+// block again after each such separator made text with commas between the
+// pairs cost the square of its stretch (5 s for 3 MiB). The same bytes as
+// decode().
 int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t origin, observed_pair* pair,
                     image_block* image, const hex_text_observer* observer)
 {
@@ -357,30 +356,34 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             std::size_t triples = (length - i) / 3;
             std::size_t done = decode_triples(text + i, triples < room ? triples : room,
                                               image->data + image->count, image->vector_path);
-            std::size_t clean = 0;
-            for (; clean < done; ++clean) {
-                unsigned char separator = text[i + 3 * clean + 2];
-                if (separator == '\n')
-                    tell(observer, HEX_TEXT_LINE_END, origin + i + 3 * clean + 2, '\n', 0,
-                         image->count + static_cast<std::uint32_t>(clean));
-                else if (separator != ' ')
+            // Every triple decoded is taken here, once: runs whose
+            // separators are spaces and line feeds as one report, a triple
+            // with another separator as its pair and that character.
+            for (std::size_t k = 0; k < done;) {
+                const std::size_t run = k;
+                unsigned char separator = 0;
+                for (; k < done; ++k) {
+                    separator = text[i + 3 * k + 2];
+                    if (separator == '\n')
+                        tell(observer, HEX_TEXT_LINE_END, origin + i + 3 * k + 2, '\n', 0,
+                             image->count + static_cast<std::uint32_t>(k - run));
+                    else if (separator != ' ')
+                        break;
+                }
+                if (k != run) {
+                    tell(observer, HEX_TEXT_PAIRS, origin + i + 3 * run, 0, 0, image->count,
+                         static_cast<std::uint32_t>(k - run), 3);
+                    image->count += static_cast<std::uint32_t>(k - run);
+                }
+                if (k == done)
                     break;
-            }
-            if (clean != 0) {
-                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count,
-                     static_cast<std::uint32_t>(clean), 3);
-                image->count += static_cast<std::uint32_t>(clean);
-                i += 3 * clean;
-                if (image->count == image->capacity && !grow(image))
-                    return 0;
-                continue;
+                tell(observer, HEX_TEXT_PAIRS, origin + i + 3 * k, 0, 0, image->count, 1, 0);
+                ++image->count;
+                tell(observer, HEX_TEXT_SKIPPED, origin + i + 3 * k + 2, separator, 0, image->count);
+                ++k;
             }
             if (done != 0) {
-                // The pair of a triple with another separator: its byte is
-                // stored already; the separator comes next, one by one.
-                tell(observer, HEX_TEXT_PAIRS, origin + i, 0, 0, image->count, 1, 0);
-                ++image->count;
-                i += 2;
+                i += 3 * done;
                 if (image->count == image->capacity && !grow(image))
                     return 0;
                 continue;

@@ -2,12 +2,17 @@
 // Reading an ASCII-hex image: two header lines skipped unread, then every
 // pair of upper-case hex digits decoded to a byte, up to the end of input.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "hex_digits.h"
 #include "image_block.h"
 #include "vector_paths.h"
+
+// Header lines are skipped with at most this many characters each, line end
+// included; a longer line spills into the next skip and then into the data.
+constexpr std::size_t SKIP_LINE_MAX = 130;
 
 // Decodes the stream into a new block owned by the caller, who releases it
 // with release_image_block, and sets

@@ -49,6 +49,10 @@ e2e_target with_fault(const e2e_target& target, const e2e_case& c, std::string* 
         *reason = without_ssse3_skip_reason(target);
         return without_ssse3(target);
     }
+    if (c.failing_write != 0) {
+        *reason = failed_write_skip_reason(target);
+        return with_failed_write(target, c.failing_write);
+    }
     return target;
 }
 

@@ -156,3 +156,13 @@ run_result run_program(const e2e_target& target, const std::string& dir, const s
     remove_tree(capture);
     return result;
 }
+
+int installed(const std::string& tool)
+{
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int shell_in(const std::string& dir, const std::string& command)
+{
+    return std::system(("cd '" + dir + "' && " + command).c_str());
+}

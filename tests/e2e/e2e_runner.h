@@ -62,3 +62,9 @@ int under_valgrind(const e2e_target& target);
 // 1 when this build runs under AddressSanitizer, whose shadow memory needs
 // far more address space than any limit a case could set.
 int built_with_address_sanitizer();
+
+// 1 when `tool` is a command the shell finds.
+int installed(const std::string& tool);
+
+// Runs `command` with the shell in `dir`; its status as std::system gives it.
+int shell_in(const std::string& dir, const std::string& command);

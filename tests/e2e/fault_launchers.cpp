@@ -56,6 +56,20 @@ e2e_target with_close_failing(const e2e_target& target, const std::string& file)
     return started;
 }
 
+std::string failed_write_skip_reason(const e2e_target& target)
+{
+    // Wine's requests to its server are writes of the same process: they
+    // would be counted among the program's. qemu-user makes the program's
+    // writes and none of its own.
+    if (target.windows)
+        return "Wine's requests to its server are writes of the program's process too";
+    if (under_valgrind(target))
+        return "valgrind's own writes are writes of the program's process too";
+    if (!succeeds("strace -o /dev/null -e inject=write:error=ENOSPC:when=1 true"))
+        return "strace cannot trace a program here (not installed, or ptrace not permitted)";
+    return "";
+}
+
 e2e_target with_failed_write(const e2e_target& target, int write_number)
 {
     // The shell (bash, under exec -a) writes nothing. LeakSanitizer cannot

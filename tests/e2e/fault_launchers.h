@@ -1,7 +1,7 @@
 #pragma once
 // Launchers that make a fault real for one run of a native Linux program:
-// its closes of one file fail, its allocations of one size fail, or it runs
-// on a processor without SSSE3. Each comes with the reason it cannot be
+// its closes of one file fail, its allocations of one size fail, one of its
+// writes fails, or it runs on a processor without SSSE3. Each comes with the reason it cannot be
 // used for a target, "" when it can.
 
 #include <cstddef>
@@ -26,7 +26,9 @@ std::string without_ssse3_skip_reason(const e2e_target& target);
 e2e_target without_ssse3(const e2e_target& target);
 
 // The n-th write(2) of the program fails with ENOSPC, every later one would
-// succeed; strace injects the failure. Not EIO: the reason a program gives
+// succeed, as on a disk that fills up and is then given room again; strace
+// injects the failure. Not EIO: the reason a program gives
 // when it has lost the failure's own is EIO. The program keeps the name it is
 // started under.
+std::string failed_write_skip_reason(const e2e_target& target);
 e2e_target with_failed_write(const e2e_target& target, int write_number);

@@ -14,7 +14,6 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
-#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/json_value.h"
@@ -705,33 +704,64 @@ std::string spread_listing()
                    ranges, std::to_string(4 * SPREAD), std::to_string(SPREAD), {}, {});
 }
 
+// The same as one JSON document.
+std::string spread_json()
+{
+    auto ranges = [](const char* indent) {
+        std::string text = "[";
+        for (unsigned i = 0; i < SPREAD; ++i)
+            text += std::string(i == 0 ? "\n" : ",\n") + indent + "{\"first\": " + std::to_string(i * 32) +
+                    ", \"last\": " + std::to_string(i * 32 + 3) + ", \"bytes\": 4}";
+        return text + "\n" + std::string(indent).substr(2) + "]";
+    };
+    const std::string n = std::to_string(SPREAD);
+    return "{\n  \"inputs\": [\n    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
+           std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
+           "      \"ranges\": " + ranges("        ") +
+           ",\n      \"records\": {\"S0\": 1, \"S1\": 0, \"S2\": 0, \"S3\": " + n +
+           ", \"S4\": 0, \"S5\": 0, \"S6\": 0, \"S7\": 0, \"S8\": 0, \"S9\": 0},\n      \"stop\": "
+           "{\"line\": " +
+           std::to_string(SPREAD + 2) + ", \"start_address\": 0},\n" +
+           "      \"after_stop\": {\"lines\": 0, \"data_records\": 0, \"bytes\": 0}\n    }\n  ],\n" +
+           "  \"join\": {\n    \"ranges\": " + ranges("      ") +
+           ",\n    \"bytes\": " + std::to_string(4 * SPREAD) + ",\n    \"data_records\": " + n +
+           ",\n    \"start_address\": 0\n  },\n  \"problems\": [],\n  \"notes\": []\n}\n";
+}
+
 // One failed write of standard output, and later ones that would succeed:
 // nothing more is written after it, so standard output holds the start of
 // the listing, and the message gives the failure's own reason.
-const std::vector<failed_write_case>& failed_write_cases()
+const std::vector<e2e_case>& failed_write_cases()
 {
     static const std::string records = spread_records();
     static const std::string whole = spread_listing();
-    static const std::vector<failed_write_case> table = {
+    static const std::vector<e2e_case> table = {
         {.name = "first_write",
-         .write_number = 1,
-         .run = {.args = {"spread.srec"},
-                 .given = {{"spread.srec", records}},
-                 .status = 2,
-                 .err = "%P: standard output: No space left on device\n",
-                 .prefix = {{"-", whole}}}},
+         .args = {"spread.srec"},
+         .given = {{"spread.srec", records}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", whole}},
+         .failing_write = 1},
         {.name = "second_write",
-         .write_number = 2,
-         .run = {.args = {"spread.srec"},
-                 .given = {{"spread.srec", records}},
-                 .status = 2,
-                 .err = "%P: standard output: No space left on device\n",
-                 .prefix = {{"-", whole}}}},
+         .args = {"spread.srec"},
+         .given = {{"spread.srec", records}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", whole}},
+         .failing_write = 2},
+        {.name = "second_write_json",
+         .args = {"--json", "spread.srec"},
+         .given = {{"spread.srec", records}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", spread_json()}},
+         .failing_write = 2},
     };
     return table;
 }
 
-// The listing those runs cut short, whole.
+// The listing and the document those runs cut short, whole.
 TEST(spliceinfo_listing, spread_ranges_whole)
 {
     run_case(program_under_test(),
@@ -739,14 +769,16 @@ TEST(spliceinfo_listing, spread_ranges_whole)
              "spliceinfo");
 }
 
-class spliceinfo_failed_write : public ::testing::TestWithParam<failed_write_case> {};
-
-TEST_P(spliceinfo_failed_write, run)
+TEST(spliceinfo_listing, spread_ranges_whole_json)
 {
-    run_failed_write_case(program_under_test(), GetParam(), "spliceinfo");
+    run_case(program_under_test(),
+             {.args = {"--json", "spread.srec"},
+              .given = {{"spread.srec", spread_records()}},
+              .out = spread_json()},
+             "spliceinfo");
 }
 
-INSTANTIATE_TABLE_TESTS(spliceinfo_failed_write, failed_write_cases());
+INSTANTIATE_TABLE_TESTS_AS(failed_write, spliceinfo_e2e, failed_write_cases());
 
 // Every limit of the address space, 16 KiB apart, from the lowest at which
 // the program starts (it refuses an unknown option) to the lowest at which
@@ -914,11 +946,6 @@ const std::vector<tool_row>& tool_rows()
     return rows;
 }
 
-bool installed(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 class spliceinfo_tools : public ::testing::TestWithParam<tool_row> {};
 
 TEST_P(spliceinfo_tools, report)
@@ -936,7 +963,7 @@ TEST_P(spliceinfo_tools, report)
     write_file(dir + "/app.bin", bytes.substr(4096, 8192));
     write_file(dir + "/big.bin", bytes);
     for (const std::string& command : row.commands)
-        ASSERT_EQ(std::system(("cd '" + dir + "' && " + command).c_str()), 0) << command;
+        ASSERT_EQ(shell_in(dir, command), 0) << command;
     const e2e_target& target = program_under_test();
     run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
     run_result r = run_program(target, dir, row.args, "", options);
@@ -953,7 +980,9 @@ TEST(spliceinfo_version, names_the_program_and_the_project)
 {
     run_options options{program_under_test().windows ? program_under_test().windows_name : "spliceinfo",
                         false, ""};
-    run_result r = run_program(program_under_test(), make_temp_dir(), {"--version"}, "", options);
+    const std::string dir = make_temp_dir();
+    run_result r = run_program(program_under_test(), dir, {"--version"}, "", options);
+    remove_tree(dir);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_TRUE(r.out.starts_with("spliceinfo (fwimage-tools) ")) << r.out;
     EXPECT_EQ(r.err, "");

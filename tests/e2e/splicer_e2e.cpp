@@ -14,7 +14,6 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
-#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/table_tests.h"
@@ -466,29 +465,22 @@ INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 
 // One failed write of the output, the second, and later ones that would
 // succeed: the run stops there, so the output holds the start of the join.
-const std::vector<failed_write_case>& failed_write_cases()
+const std::vector<e2e_case>& failed_write_cases()
 {
-    static const std::vector<failed_write_case> table = {
+    static const std::vector<e2e_case> table = {
         {.name = "second_write",
-         .write_number = 2,
-         .run = {.args = {"big.s", "b.s", "out.s"},
-                 .given = {{"big.s", BIG}, {"b.s", B}},
-                 .status = 255,
-                 .out = "could not write file out.s\n",
-                 .expect = {{"big.s", BIG}, {"b.s", B}},
-                 .prefix = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE}}}},
+         .args = {"big.s", "b.s", "out.s"},
+         .given = {{"big.s", BIG}, {"b.s", B}},
+         .status = 255,
+         .out = "could not write file out.s\n",
+         .expect = {{"big.s", BIG}, {"b.s", B}},
+         .prefix = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE}},
+         .failing_write = 2},
     };
     return table;
 }
 
-class splicer_failed_write : public ::testing::TestWithParam<failed_write_case> {};
-
-TEST_P(splicer_failed_write, run)
-{
-    run_failed_write_case(program_under_test(), GetParam(), "splicer");
-}
-
-INSTANTIATE_TABLE_TESTS(splicer_failed_write, failed_write_cases());
+INSTANTIATE_TABLE_TESTS_AS(failed_write, splicer_e2e, failed_write_cases());
 
 // The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
 // that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
@@ -610,16 +602,6 @@ TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
              "splicer");
 }
 
-bool installed(const char* tool)
-{
-    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int shell(const std::string& dir, const std::string& command)
-{
-    return std::system(("cd '" + dir + "' && " + command).c_str());
-}
-
 // Files as another tool writes them (a bootloader and an application at
 // separate addresses) join into one file that an independent reader accepts,
 // with both images' bytes and start address 0.
@@ -636,9 +618,9 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
         app += static_cast<char>(255 - i);
     write_file(dir + "/boot.bin", boot);
     write_file(dir + "/app.bin", app);
-    ASSERT_EQ(shell(dir, "objcopy -I binary -O srec --srec-forceS3 boot.bin boot.srec"), 0);
-    ASSERT_EQ(shell(dir, "objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x1000 "
-                         "app.bin app.srec"),
+    ASSERT_EQ(shell_in(dir, "objcopy -I binary -O srec --srec-forceS3 boot.bin boot.srec"), 0);
+    ASSERT_EQ(shell_in(dir, "objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x1000 "
+                            "app.bin app.srec"),
               0);
 
     run_options options{"splicer", false, ""};
@@ -647,14 +629,14 @@ TEST(splicer_srecord, objcopy_files_join_into_a_valid_file)
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "");
 
-    EXPECT_EQ(shell(dir, "srec_info both.srec >info.txt 2>&1"), 0);
+    EXPECT_EQ(shell_in(dir, "srec_info both.srec >info.txt 2>&1"), 0);
     bool exists = false;
     std::string info = read_file(dir + "/info.txt", &exists);
     EXPECT_NE(info.find("Execution Start Address: 00000000"), std::string::npos) << info;
     EXPECT_NE(info.find("0000 - 002F"), std::string::npos) << info;
     EXPECT_NE(info.find("1000 - 112B"), std::string::npos) << info;
     // The same data as both inputs together.
-    EXPECT_EQ(shell(dir, "srec_cmp both.srec '(' boot.srec app.srec ')' >cmp.txt 2>&1"), 0)
+    EXPECT_EQ(shell_in(dir, "srec_cmp both.srec '(' boot.srec app.srec ')' >cmp.txt 2>&1"), 0)
         << read_file(dir + "/cmp.txt", &exists);
     remove_tree(dir);
 }

@@ -11,7 +11,6 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
-#include "failed_write.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/json_value.h"
@@ -576,44 +575,37 @@ TEST(tableinfo_json, many_sections_whole)
 // would succeed: the listing stops there, no later input is listed and
 // nothing more is written, not even the end of the JSON; the message gives
 // the failure's own reason.
-const std::vector<failed_write_case>& failed_write_cases()
+const std::vector<e2e_case>& failed_write_cases()
 {
     static const std::string image = many_sections_image();
     static const std::string listing = many_sections_listing();
-    static const std::vector<failed_write_case> table = {
+    static const std::vector<e2e_case> table = {
         {.name = "second_write",
-         .write_number = 2,
-         .run = {.args = {"many.hex", "boot.hex"},
-                 .given = {{"many.hex", image}, {"boot.hex", BOOT}},
-                 .status = 2,
-                 .err = "%P: standard output: No space left on device\n",
-                 .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}}}},
+         .args = {"many.hex", "boot.hex"},
+         .given = {{"many.hex", image}, {"boot.hex", BOOT}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}},
+         .failing_write = 2},
         {.name = "second_write_json",
-         .write_number = 2,
-         .run = {.args = {"--json", "many.hex"},
-                 .given = {{"many.hex", image}},
-                 .status = 2,
-                 .err = "%P: standard output: No space left on device\n",
-                 .prefix = {{"-", many_sections_json()}}}},
+         .args = {"--json", "many.hex"},
+         .given = {{"many.hex", image}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", many_sections_json()}},
+         .failing_write = 2},
         {.name = "first_write_json",
-         .write_number = 1,
-         .run = {.args = {"--json", "many.hex"},
-                 .given = {{"many.hex", image}},
-                 .status = 2,
-                 .err = "%P: standard output: No space left on device\n",
-                 .prefix = {{"-", many_sections_json()}}}},
+         .args = {"--json", "many.hex"},
+         .given = {{"many.hex", image}},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .prefix = {{"-", many_sections_json()}},
+         .failing_write = 1},
     };
     return table;
 }
 
-class tableinfo_failed_write : public ::testing::TestWithParam<failed_write_case> {};
-
-TEST_P(tableinfo_failed_write, run)
-{
-    run_failed_write_case(program_under_test(), GetParam(), "tableinfo");
-}
-
-INSTANTIATE_TABLE_TESTS(tableinfo_failed_write, failed_write_cases());
+INSTANTIATE_TABLE_TESTS_AS(failed_write, tableinfo_e2e, failed_write_cases());
 
 run_result run_in(const std::vector<e2e_file>& files, const std::vector<std::string>& args)
 {
@@ -633,6 +625,31 @@ TEST(tableinfo_command_line, version)
     const std::string prefix = "tableinfo (fwimage-tools) ";
     EXPECT_EQ(r.out.substr(0, prefix.size()), prefix) << r.out;
     EXPECT_NE(r.out.find_first_of("0123456789", prefix.size()), std::string::npos) << r.out;
+}
+
+// Past the findings kept, what would be one finding is counted once: a run
+// of adjacent stray characters, and the pairs after the ETX in several
+// reports of the reader.
+TEST(tableinfo_json, findings_past_the_kept_ones_counted_once)
+{
+    std::string kept;
+    for (int i = 0; i < 500; ++i)
+        kept += "x 1 "; // a stray character and a lone digit: 1000 findings
+    const std::string head = "\x02\n$A000000\n00 00 00 00 ";
+    run_result r = run_in({{"run.hex", head + kept + "xyz\n\x03\n"},
+                           {"etx.hex", head + kept + "\x03" + "AB\nCD   EF\n12    34\n"}},
+                          {"--json", "run.hex", "etx.hex"});
+    EXPECT_EQ(r.exit_status, 1);
+    json_value all;
+    std::string error;
+    ASSERT_TRUE(
+        parse_json(program_under_test().windows ? replace_all(r.out, "\r\n", "\n") : r.out, &all, &error))
+        << error;
+    ASSERT_EQ(all.items.size(), 2u);
+    for (const json_value& input : all.items) {
+        EXPECT_EQ(input["findings"].items.size(), 1000u) << input["name"].text;
+        EXPECT_EQ(input["findings_not_listed"].whole(), 1u) << input["name"].text;
+    }
 }
 
 // The JSON as a JSON reader sees it: one array, an object per input in

@@ -11,7 +11,6 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
-#include "failed_write.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
@@ -496,44 +495,37 @@ INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
 // One failed write of the output, the first or the second, and later ones
 // that would succeed: the run stops there, so the output holds the start of
 // the image and nothing after it.
-const std::vector<failed_write_case>& failed_write_cases()
+const std::vector<e2e_case>& failed_write_cases()
 {
-    static const std::vector<failed_write_case> table = {
+    static const std::vector<e2e_case> table = {
         {.name = "first_write_named_output",
-         .write_number = 1,
-         .run = {.args = {"-le", "big.hex", "out.hex"},
-                 .given = {{"big.hex", BIG}},
-                 .status = 255,
-                 .err = WRITE_OUT,
-                 .expect = {{"big.hex", BIG}},
-                 .prefix = {{"out.hex", BIG_SWAPPED}}}},
+         .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}},
+         .status = 255,
+         .err = WRITE_OUT,
+         .expect = {{"big.hex", BIG}},
+         .prefix = {{"out.hex", BIG_SWAPPED}},
+         .failing_write = 1},
         {.name = "second_write_named_output",
-         .write_number = 2,
-         .run = {.args = {"-le", "big.hex", "out.hex"},
-                 .given = {{"big.hex", BIG}},
-                 .status = 255,
-                 .err = WRITE_OUT,
-                 .expect = {{"big.hex", BIG}},
-                 .prefix = {{"out.hex", BIG_SWAPPED}}}},
+         .args = {"-le", "big.hex", "out.hex"},
+         .given = {{"big.hex", BIG}},
+         .status = 255,
+         .err = WRITE_OUT,
+         .expect = {{"big.hex", BIG}},
+         .prefix = {{"out.hex", BIG_SWAPPED}},
+         .failing_write = 2},
         {.name = "second_write_standard_output",
-         .write_number = 2,
-         .run = {.args = {"-le", "big.hex"},
-                 .given = {{"big.hex", BIG}},
-                 .status = 255,
-                 .err = WRITE_OUT,
-                 .prefix = {{"-", BIG_SWAPPED}}}},
+         .args = {"-le", "big.hex"},
+         .given = {{"big.hex", BIG}},
+         .status = 255,
+         .err = WRITE_OUT,
+         .prefix = {{"-", BIG_SWAPPED}},
+         .failing_write = 2},
     };
     return table;
 }
 
-class tailswap_failed_write : public ::testing::TestWithParam<failed_write_case> {};
-
-TEST_P(tailswap_failed_write, run)
-{
-    run_failed_write_case(program_under_test(), GetParam(), "tailswap");
-}
-
-INSTANTIATE_TABLE_TESTS(tailswap_failed_write, failed_write_cases());
+INSTANTIATE_TABLE_TESTS_AS(failed_write, tailswap_e2e, failed_write_cases());
 
 // Memory failures, provoked for real by a limit of the address space, set
 // from the smallest one under which a small image converts: the image block

@@ -29,5 +29,8 @@ void PrintTo(const Row& row, std::ostream* os)
 
 } // namespace
 
-#define INSTANTIATE_TABLE_TESTS(suite, table)                                                                \
-    INSTANTIATE_TEST_SUITE_P(cases, suite, ::testing::ValuesIn(table), row_name<suite::ParamType>)
+#define INSTANTIATE_TABLE_TESTS(suite, table) INSTANTIATE_TABLE_TESTS_AS(cases, suite, table)
+
+// A second table of the same suite, its rows' names behind `prefix`.
+#define INSTANTIATE_TABLE_TESTS_AS(prefix, suite, table)                                                     \
+    INSTANTIATE_TEST_SUITE_P(prefix, suite, ::testing::ValuesIn(table), row_name<suite::ParamType>)
