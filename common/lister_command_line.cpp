@@ -1,9 +1,9 @@
-#include "lister_command_line.h"
+#include "common/lister_command_line.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "output_close.h"
+#include "common/output_close.h"
 
 #ifndef FWIMAGE_VERSION
 #error "FWIMAGE_VERSION is set by the build from the project's version"

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../common/block_size.h"
-#include "../common/file_identity.h"
-#include "../common/file_size_limit.h"
-#include "../common/input_open.h"
-#include "../common/output_close.h"
-#include "../common/standard_streams.h"
-#include "line_scan.h"
+#include "common/block_size.h"
+#include "common/file_identity.h"
+#include "common/file_size_limit.h"
+#include "common/input_open.h"
+#include "common/output_close.h"
+#include "splicer/driver.h"
+#include "splicer/line_scan.h"
 
 namespace {
 
@@ -221,9 +221,8 @@ int splice(int argc, char** argv, char* block)
 
 } // namespace
 
-int main(int argc, char** argv)
+int splicer_main(int argc, char** argv)
 {
-    prepare_standard_streams();
     ignore_file_size_signal();
     if (argc < 3) {
         std::printf("Merge multiple S Record files into one\n");

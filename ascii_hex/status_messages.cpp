@@ -1,6 +1,6 @@
-#include "status_messages.h"
+#include "ascii_hex/status_messages.h"
 
-#include "image_types.h"
+#include "ascii_hex/image_types.h"
 
 const char* status_message(int status)
 {
