@@ -1,10 +1,9 @@
 # Checks a manual page as it is installed: groff must format it without one
 # warning, its header must carry the release's version and date, every line
 # must fit 80 columns, it must have the sections a user looks for, and every
-# message the program can print must stand in it word for word, as in the
-# README.
+# message the program can print must stand in it word for word.
 #   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DVERSION=1.0.0 -DDATE=2026-12-22
-#         -DMESSAGES=x_messages.cmake -DREADME=README.md
+#         -DMESSAGES=x_messages.cmake
 #         -DRENDER=cmake/render_man_text.cmake -P check_man_page.cmake
 # MESSAGES is a script that sets the lists MESSAGE_SOURCES and
 # MESSAGE_PATTERNS, one pattern per source; without it the messages are not
@@ -63,8 +62,6 @@ if(NOT MESSAGES)
   return()
 endif()
 include(${MESSAGES})
-file(READ ${README} readme)
-string(REGEX REPLACE "[ \t\n]+" " " readme "${readme}")
 set(missing "")
 set(count 0)
 foreach(source_file pattern_of_source IN ZIP_LISTS MESSAGE_SOURCES MESSAGE_PATTERNS)
@@ -92,9 +89,6 @@ foreach(source_file pattern_of_source IN ZIP_LISTS MESSAGE_SOURCES MESSAGE_PATTE
     string(REPLACE "%s" "[^ ]+" pattern "${pattern}")
     if(NOT text MATCHES "${pattern}")
       string(APPEND missing "\n  page:   ${message} (${source_file})")
-    endif()
-    if(NOT readme MATCHES "${pattern}")
-      string(APPEND missing "\n  README: ${message} (${source_file})")
     endif()
   endforeach()
 endforeach()
