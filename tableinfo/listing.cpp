@@ -220,7 +220,7 @@ const char* shown_name(const char* name)
 void print_not_read(std::FILE* out, const char* name, int json, int error_number)
 {
     if (!json) {
-        print_to(out, "%s: not read\n", shown_name(name));
+        print_to(out, LISTER_NOT_READ, shown_name(name));
         return;
     }
     print_json_name(out, name);
