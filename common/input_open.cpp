@@ -1,8 +1,8 @@
-#include "input_open.h"
+#include "common/input_open.h"
 
 #include <cerrno>
 
-#include "file_identity.h"
+#include "common/file_identity.h"
 
 input_open_result open_input(const char* name, const char* output_name, std::FILE** stream)
 {

@@ -1,8 +1,8 @@
-#include "json_text.h"
+#include "common/json_text.h"
 
 #include <cstring>
 
-#include "stream_print.h"
+#include "common/stream_print.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "lister_command_line.h"
+#include "common/lister_command_line.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "output_close.h"
+#include "common/output_close.h"
 
 #ifndef FWIMAGE_VERSION
 #error "FWIMAGE_VERSION is set by the build from the project's version"
@@ -11,12 +11,12 @@
 
 void print_lister_usage(std::FILE* out, const char* program)
 {
-    std::fprintf(out, "Usage: %s [--json] [--] [input...]\n", program);
+    std::fprintf(out, LISTER_USAGE, program);
 }
 
 void report_input_failure(const char* program, const char* name, int error_number)
 {
-    std::fprintf(stderr, "%s: %s: %s\n", program, name, std::strerror(error_number));
+    std::fprintf(stderr, LISTER_INPUT_FAILURE, program, name, std::strerror(error_number));
 }
 
 int finish_lister_output(const char* program)
@@ -59,7 +59,7 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             std::printf("%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
             return close_output(stdout) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
         } else {
-            std::fprintf(stderr, "%s: unknown option '%s'\n", program, word);
+            std::fprintf(stderr, LISTER_UNKNOWN_OPTION, program, word);
             print_lister_usage(stderr, program);
             return LISTER_EXIT_TROUBLE;
         }

@@ -35,7 +35,16 @@ struct lister_command {
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
                               lister_command* command);
 
-// The usage line, "Usage: PROGRAM [--json] [--] [input...]\n", on `out`.
+// The listers' own messages, as formats of std::fprintf; each lister's page
+// holds them word for word.
+constexpr const char LISTER_USAGE[] = "Usage: %s [--json] [--] [input...]\n";
+constexpr const char LISTER_INPUT_FAILURE[] = "%s: %s: %s\n"; // program, input, the system's reason
+constexpr const char LISTER_UNKNOWN_OPTION[] = "%s: unknown option '%s'\n";
+constexpr const char LISTER_NOT_READ[] = "%s: not read\n"; // in the listing, for an input
+constexpr const char* LISTER_MESSAGES[] = {LISTER_USAGE, LISTER_INPUT_FAILURE, LISTER_UNKNOWN_OPTION,
+                                           LISTER_NOT_READ};
+
+// The usage line, LISTER_USAGE, on `out`.
 void print_lister_usage(std::FILE* out, const char* program);
 
 // "PROGRAM: NAME: REASON\n" on standard error, with the system's reason for

@@ -1,4 +1,4 @@
-#include "output_close.h"
+#include "common/output_close.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "standard_streams.h"
+#include "common/standard_streams.h"
 
 #include <cstdio>
 
-#include "block_size.h"
+#include "common/block_size.h"
 
 #ifdef _WIN32
 #include <io.h>

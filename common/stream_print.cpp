@@ -1,4 +1,4 @@
-#include "stream_print.h"
+#include "common/stream_print.h"
 
 #include <cstdarg>
 

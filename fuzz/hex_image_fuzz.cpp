@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "../tailswap/hex_reader.h"
-#include "../tailswap/hex_writer.h"
-#include "../tailswap/image_types.h"
-#include "../tailswap/section_walk.h"
-#include "../tests/kit/files.h"
-#include "../tests/kit/hex_layout.h"
-#include "../tests/kit/table_model.h"
-#include "fuzz_check.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/hex_writer.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/table_model.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<unsigned char> read_all(const unsigned char* data, std::size_t size)
     std::vector<unsigned char> keep;
     std::uint32_t count = 0;
     int status = -1;
-    unsigned char* image = read_hex_image(open_bytes(data, size, &keep), &count, &status);
+    unsigned char* image = read_hex_image(open_bytes(data, size, &keep), &count, &status, nullptr);
     fuzz_check(status == STATUS_OK && image != nullptr, "reading from memory succeeds");
     std::vector<unsigned char> bytes(image, image + count);
     release_image_block(image);
@@ -63,7 +63,9 @@ std::vector<unsigned char> read_observed(const unsigned char* data, std::size_t 
     std::uint32_t told = 0;
     int status = -1;
     const hex_text_observer observer{count_pairs, &told};
-    unsigned char* image = read_hex_image_observed(open_bytes(data, size, &keep), &count, &status, &observer);
+    hex_read_options options = HEX_READ_DEFAULT;
+    options.observer = &observer;
+    unsigned char* image = read_hex_image(open_bytes(data, size, &keep), &count, &status, &options);
     fuzz_check(status == STATUS_OK && image != nullptr, "an observed read from memory succeeds");
     fuzz_check(told == count, "every byte taken is told");
     std::vector<unsigned char> bytes(image, image + count);
@@ -114,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t text_size = 0;
     std::FILE* out = open_memstream(&text, &text_size);
     fuzz_check(out != nullptr, "open_memstream");
-    fuzz_check(write_hex_image(out, little.data(), count) == STATUS_OK, "writing to memory succeeds");
+    fuzz_check(write_hex_image(out, little.data(), count, VECTOR_PATH_FASTEST) == STATUS_OK,
+               "writing to memory succeeds");
     const std::string written(text, text_size);
     std::free(text);
     fuzz_check(written == hex_layout(std::string(little.begin(), little.end())), "the writer's layout");

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/block_size.h"
-#include "../tests/kit/files.h"
+#include "common/block_size.h"
+#include "tests/kit/files.h"
 
 constexpr std::size_t MAX_JOIN_INPUTS = 6;
 

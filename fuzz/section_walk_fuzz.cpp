@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "../tailswap/image_types.h"
-#include "../tailswap/section_walk.h"
-#include "../tests/kit/table_model.h"
-#include "fuzz_check.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/kit/table_model.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // spliceinfo's report of a join against the join itself. The fuzz input
 // makes up to six input files as for splicer's harness (join_inputs.h).
-// splicer runs in-process (its main compiled as splicer_main) and writes
+// splicer runs in-process (splicer_main) and writes
 // the join; a plain decoder here reads the join back as a flash programmer
 // would. Properties: spliceinfo's join ranges, in its model and in its JSON
 // document, are exactly the addresses the join's data records write, and
@@ -14,17 +14,16 @@
 #include <utility>
 #include <vector>
 
-#include "../common/block_size.h"
-#include "../spliceinfo/input_scan.h"
-#include "../spliceinfo/listing.h"
-#include "../tests/kit/argv.h"
-#include "../tests/kit/files.h"
-#include "../tests/kit/json_value.h"
-#include "../tests/kit/utf8_check.h"
-#include "fuzz_check.h"
-#include "join_inputs.h"
-
-int splicer_main(int argc, char** argv);
+#include "common/block_size.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/join_inputs.h"
+#include "spliceinfo/input_scan.h"
+#include "spliceinfo/listing.h"
+#include "splicer/driver.h"
+#include "tests/kit/argv.h"
+#include "tests/kit/files.h"
+#include "tests/kit/json_value.h"
+#include "tests/kit/utf8_check.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the byte pair FE FF into up to six input files; its first byte can put a
 // long first line in front of each file so that the fuzzed bytes start just
 // before the edge of the program's read block. The program runs in-process
-// (its main compiled as splicer_main) on files in a temporary directory.
+// (splicer_main) on files in a temporary directory.
 // Properties: exit status 0 and nothing printed; the output is exactly what
 // a plain model of the rules gives; it ends with the closing record and the
 // line end of its last complete line; no other line of it begins "S7"; and
@@ -17,12 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "../tests/kit/argv.h"
-#include "../tests/kit/files.h"
-#include "fuzz_check.h"
-#include "join_inputs.h"
-
-int splicer_main(int argc, char** argv);
+#include "fuzz/fuzz_check.h"
+#include "fuzz/join_inputs.h"
+#include "splicer/driver.h"
+#include "tests/kit/argv.h"
+#include "tests/kit/files.h"
 
 namespace {
 

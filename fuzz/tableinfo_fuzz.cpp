@@ -18,16 +18,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../common/lister_command_line.h"
-#include "../tableinfo/listing.h"
-#include "../tailswap/driver.h"
-#include "../tailswap/hex_reader.h"
-#include "../tailswap/image_types.h"
-#include "../tests/kit/argv.h"
-#include "../tests/kit/files.h"
-#include "../tests/kit/json_value.h"
-#include "../tests/kit/table_model.h"
-#include "fuzz_check.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/image_types.h"
+#include "common/lister_command_line.h"
+#include "fuzz/fuzz_check.h"
+#include "tableinfo/listing.h"
+#include "tailswap/driver.h"
+#include "tests/kit/argv.h"
+#include "tests/kit/files.h"
+#include "tests/kit/json_value.h"
+#include "tests/kit/table_model.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ std::vector<unsigned char> read_image(const std::string& path)
     int status = -1;
     std::FILE* in = std::fopen(path.c_str(), "r");
     fuzz_check(in != nullptr, "the input opens");
-    unsigned char* image = read_hex_image(in, &count, &status);
+    unsigned char* image = read_hex_image(in, &count, &status, nullptr);
     fuzz_check(image != nullptr, "the input reads");
     std::vector<unsigned char> bytes(image, image + count);
     release_image_block(image);

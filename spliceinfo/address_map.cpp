@@ -1,4 +1,4 @@
-#include "address_map.h"
+#include "spliceinfo/address_map.h"
 
 #include <cerrno>
 

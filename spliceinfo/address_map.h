@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ordered_tree.h"
+#include "spliceinfo/ordered_tree.h"
 
 struct stretch {
     std::uint64_t key;        // the first address

@@ -1,15 +1,15 @@
-#include "driver.h"
+#include "spliceinfo/driver.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
-#include "../common/block_size.h"
-#include "../common/file_size_limit.h"
-#include "../common/input_open.h"
-#include "../common/lister_command_line.h"
-#include "input_scan.h"
-#include "listing.h"
+#include "common/block_size.h"
+#include "common/file_size_limit.h"
+#include "common/input_open.h"
+#include "common/lister_command_line.h"
+#include "spliceinfo/input_scan.h"
+#include "spliceinfo/listing.h"
 
 namespace {
 

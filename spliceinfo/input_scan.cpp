@@ -1,10 +1,10 @@
-#include "input_scan.h"
+#include "spliceinfo/input_scan.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "../common/block_size.h"
-#include "record_parse.h"
+#include "common/block_size.h"
+#include "spliceinfo/record_parse.h"
 
 namespace {
 

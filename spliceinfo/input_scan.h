@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "join_model.h"
+#include "spliceinfo/join_model.h"
 
 // What carries from one input to the next: how splicer would end a last
 // line that has no line end.

@@ -1,4 +1,4 @@
-#include "join_model.h"
+#include "spliceinfo/join_model.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../common/growing_array.h"
-#include "record_parse.h"
+#include "common/growing_array.h"
+#include "spliceinfo/record_parse.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "address_map.h"
+#include "spliceinfo/address_map.h"
 
 // What a later input's first line is; splicer drops it unread.
 enum first_line_kind {

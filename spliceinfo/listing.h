@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "join_model.h"
+#include "spliceinfo/join_model.h"
 
 void write_listing(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);

@@ -1,8 +1,8 @@
 #include <cinttypes>
 
-#include "../common/json_text.h"
-#include "../common/stream_print.h"
-#include "listing.h"
+#include "common/json_text.h"
+#include "common/stream_print.h"
+#include "spliceinfo/listing.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "../common/json_text.h"
-#include "../common/stream_print.h"
-#include "listing.h"
+#include "common/json_text.h"
+#include "common/stream_print.h"
+#include "spliceinfo/listing.h"
 
 void write_not_read(std::FILE* out, const char* name, int json, int error_number)
 {

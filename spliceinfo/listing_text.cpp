@@ -1,7 +1,7 @@
 #include <cinttypes>
 
-#include "../common/stream_print.h"
-#include "listing.h"
+#include "common/stream_print.h"
+#include "spliceinfo/listing.h"
 
 namespace {
 

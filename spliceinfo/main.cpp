@@ -2,8 +2,8 @@
 // Shows what splicer's join of S-record files will hold, keep and drop,
 // and what is wrong with it, before it reaches a flash programmer.
 
-#include "../common/standard_streams.h"
-#include "driver.h"
+#include "common/standard_streams.h"
+#include "spliceinfo/driver.h"
 
 int main(int argc, char** argv)
 {

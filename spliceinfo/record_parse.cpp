@@ -1,4 +1,4 @@
-#include "record_parse.h"
+#include "spliceinfo/record_parse.h"
 
 namespace {
 

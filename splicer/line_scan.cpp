@@ -1,4 +1,4 @@
-#include "line_scan.h"
+#include "splicer/line_scan.h"
 
 #include <cstring>
 

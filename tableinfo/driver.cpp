@@ -1,14 +1,14 @@
-#include "driver.h"
+#include "tableinfo/driver.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "../common/file_size_limit.h"
-#include "../common/input_open.h"
-#include "../common/lister_command_line.h"
-#include "../common/stream_print.h"
-#include "listing.h"
+#include "common/file_size_limit.h"
+#include "common/input_open.h"
+#include "common/lister_command_line.h"
+#include "common/stream_print.h"
+#include "tableinfo/listing.h"
 
 namespace {
 

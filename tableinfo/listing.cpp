@@ -1,16 +1,16 @@
-#include "listing.h"
+#include "tableinfo/listing.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "../common/json_text.h"
-#include "../common/lister_command_line.h"
-#include "../common/stream_print.h"
-#include "../tailswap/hex_reader.h"
-#include "../tailswap/image_types.h"
-#include "../tailswap/section_walk.h"
-#include "../tailswap/status_messages.h"
-#include "text_findings.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
+#include "ascii_hex/status_messages.h"
+#include "common/json_text.h"
+#include "common/lister_command_line.h"
+#include "common/stream_print.h"
+#include "tableinfo/text_findings.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ const char* shown_name(const char* name)
 void print_not_read(std::FILE* out, const char* name, int json, int error_number)
 {
     if (!json) {
-        print_to(out, "%s: not read\n", shown_name(name));
+        print_to(out, LISTER_NOT_READ, shown_name(name));
         return;
     }
     print_json_name(out, name);
@@ -235,10 +235,12 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
     *result = list_result{};
     text_findings findings{};
     const hex_text_observer observer = findings_observer(&findings);
+    hex_read_options options = HEX_READ_DEFAULT;
+    options.observer = &observer;
     std::uint32_t byte_count = 0;
     int status = STATUS_OK;
     errno = 0;
-    unsigned char* image = read_hex_image_observed(in, &byte_count, &status, &observer);
+    unsigned char* image = read_hex_image(in, &byte_count, &status, &options);
     int error_number = errno;
     errno = 0; // from here errno tells of `out`
     if (image != nullptr && findings.out_of_memory) {

@@ -1,9 +1,10 @@
-// tableinfo [input...]
-// Lists the section table of each ASCII-hex boot image, and where a table
-// breaks, without changing anything.
+// tableinfo [--json] [--] [input...]
+// Lists the section table of each ASCII-hex boot image, where a table
+// breaks, and where the text is not what tailswap writes, without changing
+// anything.
 
-#include "../common/standard_streams.h"
-#include "driver.h"
+#include "common/standard_streams.h"
+#include "tableinfo/driver.h"
 
 int main(int argc, char** argv)
 {

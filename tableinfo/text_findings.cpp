@@ -1,9 +1,9 @@
-#include "text_findings.h"
+#include "tableinfo/text_findings.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "../common/growing_array.h"
+#include "common/growing_array.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "../tailswap/hex_reader.h"
-#include "text_positions.h"
+#include "ascii_hex/hex_reader.h"
+#include "tableinfo/text_positions.h"
 
 enum finding_kind {
     FINDING_HEADER,
@@ -59,7 +59,7 @@ struct text_findings {
     int out_of_memory;
 };
 
-// The observer to hand to read_hex_image_observed; `findings` starts zeroed.
+// The observer to hand to read_hex_image in its options; `findings` starts zeroed.
 hex_text_observer findings_observer(text_findings* findings);
 
 // The kind's name as the listing shows it: "header", "lone-digit", ...

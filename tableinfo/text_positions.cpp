@@ -1,8 +1,8 @@
-#include "text_positions.h"
+#include "tableinfo/text_positions.h"
 
 #include <cstdlib>
 
-#include "../common/growing_array.h"
+#include "common/growing_array.h"
 
 int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, std::uint64_t offset,
               std::uint64_t stride)

@@ -1,16 +1,16 @@
-#include "driver.h"
+#include "tailswap/driver.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "../common/file_size_limit.h"
-#include "../common/input_open.h"
-#include "hex_reader.h"
-#include "hex_writer.h"
-#include "image_types.h"
-#include "section_walk.h"
-#include "status_messages.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/hex_writer.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
+#include "ascii_hex/status_messages.h"
+#include "common/file_size_limit.h"
+#include "common/input_open.h"
 
 namespace {
 // The program name exactly as invoked, for every message line.
@@ -86,7 +86,7 @@ int tailswap_main(int argc, char** argv)
     }
 
     std::uint32_t byte_count = 0;
-    unsigned char* image = read_hex_image(input, &byte_count, &status);
+    unsigned char* image = read_hex_image(input, &byte_count, &status, nullptr);
     if (image == nullptr) {
         report_status(status);
         return -1;
@@ -94,7 +94,7 @@ int tailswap_main(int argc, char** argv)
 
     status = walk_section_table(mode, image, byte_count);
     if (status == STATUS_OK)
-        status = write_hex_image(output, image, byte_count);
+        status = write_hex_image(output, image, byte_count, VECTOR_PATH_FASTEST);
     release_image_block(image);
     if (status != STATUS_OK) {
         report_status(status);

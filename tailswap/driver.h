@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "status_messages.h"
+#include "ascii_hex/status_messages.h"
 
 // Records argv[0] as the program name, then takes "-be"/"-le" (the first
 // such word only) and up to two file names, input then output, and opens

@@ -2,8 +2,8 @@
 // Walks the section table of an ASCII-hex boot image and, with -le, reverses
 // each section's tail word; writes the image back.
 
-#include "../common/standard_streams.h"
-#include "driver.h"
+#include "common/standard_streams.h"
+#include "tailswap/driver.h"
 
 int main(int argc, char** argv)
 {

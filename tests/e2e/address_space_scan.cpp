@@ -1,4 +1,4 @@
-#include "address_space_scan.h"
+#include "tests/e2e/address_space_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <dirent.h>
 #include <map>
 
-#include "kit/files.h"
-#include "kit/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/text.h"
 
 namespace {
 

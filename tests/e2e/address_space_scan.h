@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_case.h"
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_case.h"
+#include "tests/e2e/e2e_runner.h"
 
 // Why this target cannot be run under a limit, or "" when it can: a launcher
 // would bind the limit itself, and AddressSanitizer needs more address space

@@ -1,13 +1,13 @@
-#include "e2e_case.h"
+#include "tests/e2e/e2e_case.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "fault_launchers.h"
-#include "kit/files.h"
-#include "kit/text.h"
+#include "tests/e2e/fault_launchers.h"
+#include "tests/kit/files.h"
+#include "tests/kit/text.h"
 
 std::string with_program_name(const std::string& text, const std::string& name)
 {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_runner.h"
 
 struct e2e_file {
     std::string name;    // relative to the case's working directory

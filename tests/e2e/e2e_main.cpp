@@ -1,4 +1,4 @@
-#include "e2e_main.h"
+#include "tests/e2e/e2e_main.h"
 
 #include <gtest/gtest.h>
 

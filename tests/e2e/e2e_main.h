@@ -2,7 +2,7 @@
 // The one main of the end-to-end test programs: GoogleTest's options first,
 // then the program under test and any launcher words (see parse_target).
 
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_runner.h"
 
 // The program the test binary was started for.
 const e2e_target& program_under_test();

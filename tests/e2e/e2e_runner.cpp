@@ -1,4 +1,4 @@
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_runner.h"
 
 #include <csignal>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "kit/argv.h"
-#include "kit/files.h"
+#include "tests/kit/argv.h"
+#include "tests/kit/files.h"
 
 int parse_target(int argc, char** argv, e2e_target* target)
 {

@@ -1,4 +1,4 @@
-#include "fault_launchers.h"
+#include "tests/e2e/fault_launchers.h"
 
 #include <cstdlib>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_runner.h"
 
 // Every close(2) of `file` (relative to the run's working directory) fails
 // with EIO, as a close on NFS or FUSE reports a write the server refused;

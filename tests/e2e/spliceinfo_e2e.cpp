@@ -11,15 +11,15 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "address_space_scan.h"
-#include "e2e_case.h"
-#include "e2e_main.h"
-#include "kit/block_edges.h"
-#include "kit/files.h"
-#include "kit/json_value.h"
-#include "kit/table_tests.h"
-#include "kit/text.h"
-#include "kit/utf8_check.h"
+#include "tests/e2e/address_space_scan.h"
+#include "tests/e2e/e2e_case.h"
+#include "tests/e2e/e2e_main.h"
+#include "tests/kit/block_edges.h"
+#include "tests/kit/files.h"
+#include "tests/kit/json_value.h"
+#include "tests/kit/table_tests.h"
+#include "tests/kit/text.h"
+#include "tests/kit/utf8_check.h"
 
 namespace {
 

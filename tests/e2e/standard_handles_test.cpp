@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/files.h"
-#include "kit/table_tests.h"
-#include "kit/text.h"
+#include "tests/kit/files.h"
+#include "tests/kit/table_tests.h"
+#include "tests/kit/text.h"
 
 namespace {
 

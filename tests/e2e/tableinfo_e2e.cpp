@@ -8,14 +8,14 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "address_space_scan.h"
-#include "e2e_case.h"
-#include "e2e_main.h"
-#include "kit/files.h"
-#include "kit/hex_layout.h"
-#include "kit/json_value.h"
-#include "kit/table_tests.h"
-#include "kit/text.h"
+#include "tests/e2e/address_space_scan.h"
+#include "tests/e2e/e2e_case.h"
+#include "tests/e2e/e2e_main.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/json_value.h"
+#include "tests/kit/table_tests.h"
+#include "tests/kit/text.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "address_space_scan.h"
-#include "e2e_case.h"
-#include "e2e_main.h"
-#include "kit/block_edges.h"
-#include "kit/files.h"
-#include "kit/hex_layout.h"
-#include "kit/table_tests.h"
-#include "kit/text.h"
-#include "tailswap/image_types.h"
-#include "two_file_systems.h"
+#include "ascii_hex/image_types.h"
+#include "tests/e2e/address_space_scan.h"
+#include "tests/e2e/e2e_case.h"
+#include "tests/e2e/e2e_main.h"
+#include "tests/e2e/two_file_systems.h"
+#include "tests/kit/block_edges.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/table_tests.h"
+#include "tests/kit/text.h"
 
 namespace {
 

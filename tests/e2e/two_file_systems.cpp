@@ -1,4 +1,4 @@
-#include "two_file_systems.h"
+#include "tests/e2e/two_file_systems.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

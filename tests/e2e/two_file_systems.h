@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "e2e_runner.h"
+#include "tests/e2e/e2e_runner.h"
 
 // Why this target cannot be run so, or "" when it can.
 std::string two_file_systems_skip_reason(const e2e_target& target);

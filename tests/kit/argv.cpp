@@ -1,4 +1,4 @@
-#include "argv.h"
+#include "tests/kit/argv.h"
 
 std::vector<char*> argv_of(std::vector<std::string>& words)
 {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "../../common/block_size.h"
+#include "common/block_size.h"
 
 constexpr std::size_t ASSUMED_BLOCK = 256 * 1024;
 static_assert(IO_BLOCK_SIZE == ASSUMED_BLOCK,

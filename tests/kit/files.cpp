@@ -1,4 +1,4 @@
-#include "files.h"
+#include "tests/kit/files.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "hex_layout.h"
+#include "tests/kit/hex_layout.h"
 
 std::string hex_layout(const std::string& bytes)
 {

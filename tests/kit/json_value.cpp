@@ -1,4 +1,4 @@
-#include "json_value.h"
+#include "tests/kit/json_value.h"
 
 #include <cstdlib>
 

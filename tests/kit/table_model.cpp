@@ -1,6 +1,6 @@
-#include "table_model.h"
+#include "tests/kit/table_model.h"
 
-#include "../../tailswap/image_types.h"
+#include "ascii_hex/image_types.h"
 
 namespace {
 

@@ -3,13 +3,8 @@
 # must fit 80 columns, it must have the sections a user looks for, and every
 # message the program can print must stand in it word for word.
 #   cmake -DGROFF=groff -DPAGE=x.1 -DTEXT=x.txt -DVERSION=1.0.0 -DDATE=2026-12-22
-#         -DMESSAGES=x_messages.cmake -DRENDER=cmake/render_man_text.cmake
-#         -P check_man_page.cmake
-# MESSAGES is a script that sets the lists MESSAGE_SOURCES and
-# MESSAGE_PATTERNS, one pattern per source; without it the messages are not
-# checked. Each pattern picks the message texts out of its source: its first
-# group is the text, as the C string literal stands there, or a table of
-# such literals, each of which is a text.
+#         "-DMESSAGE_TABLE=tests/message_table;x"
+#         -DRENDER=cmake/render_man_text.cmake -P check_man_page.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND ${GROFF} -man -ww -z ${PAGE}
@@ -57,42 +52,27 @@ foreach(section NAME SYNOPSIS DESCRIPTION "EXIT STATUS" DIAGNOSTICS EXAMPLES)
   endif()
 endforeach()
 
-if(NOT MESSAGES)
-  message(STATUS "${PAGE}: no warnings, fits 80 columns; no program source given to check messages against")
-  return()
+# MESSAGE_TABLE, the command that prints the program's messages one a line
+# (tests/message_table.cpp, from the program's message tables).
+execute_process(COMMAND ${MESSAGE_TABLE} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+string(REPLACE "\r" "" table "${table}")
+string(REGEX REPLACE "\n$" "" table "${table}")
+string(REPLACE "\n" ";" messages "${table}")
+if(NOT status EQUAL 0 OR messages STREQUAL "")
+  message(FATAL_ERROR "no messages from ${MESSAGE_TABLE}")
 endif()
-include(${MESSAGES})
 set(missing "")
 set(count 0)
-foreach(source_file pattern_of_source IN ZIP_LISTS MESSAGE_SOURCES MESSAGE_PATTERNS)
-  file(READ ${source_file} source)
-  string(REGEX MATCHALL "${pattern_of_source}" literals "${source}")
-  if(literals STREQUAL "")
-    message(FATAL_ERROR "no messages found in ${source_file}")
+foreach(message IN LISTS messages)
+  math(EXPR count "${count} + 1")
+  # A %s is a name the program fills in: any one word in the page.
+  string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" pattern "${message}")
+  string(REPLACE "%s" "[^ ]+" pattern "${pattern}")
+  if(NOT text MATCHES "${pattern}")
+    string(APPEND missing "\n  ${message}")
   endif()
-  set(messages "")
-  foreach(literal IN LISTS literals)
-    string(REGEX REPLACE "${pattern_of_source}" "\\1" found "${literal}")
-    if(found MATCHES "\"")
-      string(REGEX MATCHALL "\"[^\"]*\"" table "${found}")
-      list(TRANSFORM table REPLACE "^\"(.*)\"$" "\\1")
-      list(APPEND messages ${table})
-    else()
-      list(APPEND messages "${found}")
-    endif()
-  endforeach()
-  foreach(message IN LISTS messages)
-    math(EXPR count "${count} + 1")
-    string(REGEX REPLACE "\\\\n$" "" message "${message}")
-    # A %s is a name the program fills in: any one word in the page.
-    string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" pattern "${message}")
-    string(REPLACE "%s" "[^ ]+" pattern "${pattern}")
-    if(NOT text MATCHES "${pattern}")
-      string(APPEND missing "\n  page:   ${message} (${source_file})")
-    endif()
-  endforeach()
 endforeach()
 if(NOT missing STREQUAL "")
-  message(FATAL_ERROR "messages missing:${missing}")
+  message(FATAL_ERROR "messages missing from ${PAGE}:${missing}")
 endif()
 message(STATUS "${PAGE}: no warnings, fits 80 columns, all ${count} messages documented")

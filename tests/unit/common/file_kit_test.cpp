@@ -9,7 +9,7 @@
 #include "common/file_identity.h"
 #include "common/input_open.h"
 #include "common/output_close.h"
-#include "kit/files.h"
+#include "tests/kit/files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/json_text.h"
-#include "kit/table_tests.h"
+#include "tests/kit/table_tests.h"
 
 namespace {
 

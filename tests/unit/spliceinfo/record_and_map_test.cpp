@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "kit/table_tests.h"
 #include "spliceinfo/address_map.h"
 #include "spliceinfo/record_parse.h"
+#include "tests/kit/table_tests.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "kit/table_tests.h"
 #include "splicer/line_scan.h"
+#include "tests/kit/table_tests.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/files.h"
-#include "kit/hex_layout.h"
-#include "kit/table_tests.h"
-#include "kit/text.h"
+#include "ascii_hex/hex_reader.h"
 #include "tableinfo/text_findings.h"
-#include "tailswap/hex_reader.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/table_tests.h"
+#include "tests/kit/text.h"
 
 namespace {
 
@@ -85,9 +85,11 @@ long long read_observed(const std::string& text, text_findings* findings)
 {
     *findings = text_findings{};
     const hex_text_observer observer = findings_observer(findings);
+    hex_read_options options = HEX_READ_DEFAULT;
+    options.observer = &observer;
     std::uint32_t count = 0;
     int status = -5;
-    unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
+    unsigned char* block = read_hex_image(stream_of(text), &count, &status, &options);
     if (block == nullptr)
         return -1;
     release_image_block(block);

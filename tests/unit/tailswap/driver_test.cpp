@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/argv.h"
+#include "ascii_hex/image_types.h"
 #include "tailswap/driver.h"
-#include "tailswap/image_types.h"
+#include "tests/kit/argv.h"
 
 namespace {
 

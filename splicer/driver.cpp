@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../common/block_size.h"
-#include "../common/file_identity.h"
-#include "../common/file_size_limit.h"
-#include "../common/input_open.h"
-#include "../common/output_close.h"
-#include "../common/standard_streams.h"
-#include "line_scan.h"
+#include "common/block_size.h"
+#include "common/file_identity.h"
+#include "common/file_size_limit.h"
+#include "common/input_open.h"
+#include "common/output_close.h"
+#include "splicer/driver.h"
+#include "splicer/line_scan.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ bool finish_line(std::FILE* out, output_state* state)
 // Refused twice: before the output is opened, and at an input's turn.
 int refuse_output_as_input(const char* output_name)
 {
-    std::printf("output file %s is also an input\n", output_name);
+    std::printf(SPLICER_OUTPUT_IS_INPUT, output_name);
     return -1;
 }
 
@@ -178,7 +178,7 @@ int splice(int argc, char** argv, char* block)
 
     std::FILE* out = std::fopen(output_name, "w");
     if (out == nullptr) {
-        std::printf("could not open file %s to write\n", output_name);
+        std::printf(SPLICER_CANNOT_CREATE, output_name);
         return -1;
     }
 
@@ -192,17 +192,17 @@ int splice(int argc, char** argv, char* block)
         if (opened == INPUT_IS_OUTPUT)
             return refuse_output_as_input(output_name);
         if (opened != INPUT_OPENED) {
-            std::printf("could not open input file %s\n", name);
+            std::printf(SPLICER_CANNOT_OPEN, name);
             return -1;
         }
         copy_result result = copy_input(in, out, i > 0, block, &state);
         std::fclose(in);
         if (result == COPY_READ_FAILED) {
-            std::printf("could not read input file %s\n", name);
+            std::printf(SPLICER_CANNOT_READ, name);
             return -1;
         }
         if (result == COPY_WRITE_FAILED || !finish_line(out, &state)) {
-            std::printf("could not write file %s\n", output_name);
+            std::printf(SPLICER_CANNOT_WRITE, output_name);
             return -1;
         }
     }
@@ -213,7 +213,7 @@ int splice(int argc, char** argv, char* block)
     bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
                    write_run(out, end, std::strlen(end), &state);
     if (close_output(out) != 0 || !written) {
-        std::printf("could not write file %s\n", output_name);
+        std::printf(SPLICER_CANNOT_WRITE, output_name);
         return -1;
     }
     return 0;
@@ -221,13 +221,12 @@ int splice(int argc, char** argv, char* block)
 
 } // namespace
 
-int main(int argc, char** argv)
+int splicer_main(int argc, char** argv)
 {
-    prepare_standard_streams();
     ignore_file_size_signal();
     if (argc < 3) {
-        std::printf("Merge multiple S Record files into one\n");
-        std::printf("usage: %s inpfile[1] ... infile[n] outfile\n", argc > 0 ? argv[0] : "splicer");
+        std::fputs(SPLICER_TITLE, stdout);
+        std::printf(SPLICER_USAGE, argc > 0 ? argv[0] : "splicer");
         return -1;
     }
     // Static, not on the stack: the program runs in a small stack too, and

@@ -1,6 +1,6 @@
-#include "section_walk.h"
+#include "ascii_hex/section_walk.h"
 
-#include "image_types.h"
+#include "ascii_hex/image_types.h"
 
 // The cursor may pass the byte count after a cut-short tail word, so the
 // bound sums are taken in 64 bits, where they cannot wrap.

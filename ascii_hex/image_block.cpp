@@ -1,4 +1,4 @@
-#include "image_block.h"
+#include "ascii_hex/image_block.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,5 +8,6 @@ constexpr int VECTOR_PATH_SCALAR = 0;
 constexpr int VECTOR_PATH_SSSE3 = 1; // x86: 16 bytes at a time
 constexpr int VECTOR_PATH_AVX2 = 2;  // x86: 32 bytes at a time
 
-// The fastest way this processor has.
-int best_vector_path();
+// As a ceiling: the fastest way this processor has (x86_vectors.h's
+// BEST_VECTOR_PATH tells which that is).
+constexpr int VECTOR_PATH_FASTEST = VECTOR_PATH_AVX2;

@@ -1,13 +1,13 @@
-#include "hex_writer.h"
+#include "ascii_hex/hex_writer.h"
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "../common/block_size.h"
-#include "../common/output_close.h"
-#include "image_types.h"
-#include "x86_vectors.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/x86_vectors.h"
+#include "common/block_size.h"
+#include "common/output_close.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr std::array<std::array<char, 4>, 256> make_hex_triples()
 }
 constexpr std::array<std::array<char, 4>, 256> HEX_TRIPLES = make_hex_triples();
 
-#ifdef TAILSWAP_X86_VECTORS
+#ifdef ASCII_HEX_X86_VECTORS
 // The 48 characters of 16 bytes: for vector j and each of its lanes, which
 // byte's high digit and which byte's low digit goes there (-1: neither),
 // and the spaces (' ', else 0).
@@ -135,13 +135,7 @@ void put_text(block_output* out, const char* text, std::size_t length)
 
 } // namespace
 
-int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t byte_count)
-{
-    return write_hex_image_using(out, image, byte_count, VECTOR_PATH_AVX2);
-}
-
-int write_hex_image_using(std::FILE* out, const unsigned char* image, std::uint32_t byte_count,
-                          int vector_path)
+int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t byte_count, int vector_path)
 {
     if (vector_path > BEST_VECTOR_PATH)
         vector_path = BEST_VECTOR_PATH;
@@ -175,7 +169,7 @@ int write_hex_image_using(std::FILE* out, const unsigned char* image, std::uint3
         // Thirty-two or sixteen at a time where the processor can, then
         // one at a time.
         std::size_t i = 0;
-#ifdef TAILSWAP_X86_VECTORS
+#ifdef ASCII_HEX_X86_VECTORS
         if (vector_path >= VECTOR_PATH_AVX2)
             i = encode_triples_avx2(bytes, batch, text);
         if (vector_path >= VECTOR_PATH_SSSE3)

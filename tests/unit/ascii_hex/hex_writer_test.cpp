@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "code_paths.h"
-#include "kit/block_edges.h"
-#include "kit/files.h"
-#include "kit/hex_layout.h"
-#include "kit/text.h"
-#include "tailswap/hex_reader.h"
-#include "tailswap/hex_writer.h"
-#include "tailswap/image_types.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/hex_writer.h"
+#include "ascii_hex/image_types.h"
+#include "tests/kit/block_edges.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/text.h"
+#include "tests/unit/ascii_hex/code_paths.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string written(const bytes& image, int* status, int vector_path = VECTOR_PA
     std::string path = temp_path();
     std::FILE* f = std::fopen(path.c_str(), "w");
     EXPECT_NE(f, nullptr);
-    *status = write_hex_image_using(f, image.data(), static_cast<std::uint32_t>(image.size()), vector_path);
+    *status = write_hex_image(f, image.data(), static_cast<std::uint32_t>(image.size()), vector_path);
     bool exists = false;
     std::string text = read_file(path, &exists);
     std::remove(path.c_str());
@@ -124,13 +124,14 @@ TEST(writer_layout, reads_back_to_the_same_bytes)
         std::string path = temp_path();
         std::FILE* out = std::fopen(path.c_str(), "w");
         ASSERT_NE(out, nullptr);
-        ASSERT_EQ(write_hex_image(out, image.data(), static_cast<std::uint32_t>(n)), STATUS_OK);
+        ASSERT_EQ(write_hex_image(out, image.data(), static_cast<std::uint32_t>(n), VECTOR_PATH_FASTEST),
+                  STATUS_OK);
 
         std::FILE* in = std::fopen(path.c_str(), "r");
         ASSERT_NE(in, nullptr);
         std::uint32_t count = 0;
         int status = -5;
-        unsigned char* block = read_hex_image(in, &count, &status);
+        unsigned char* block = read_hex_image(in, &count, &status, nullptr);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(status, STATUS_OK);
         EXPECT_EQ(bytes(block, block + count), image) << n;
@@ -145,7 +146,7 @@ TEST(writer_errors, full_device_is_a_write_error)
     std::FILE* f = std::fopen("/dev/full", "w");
     ASSERT_NE(f, nullptr);
     bytes image = counting(10);
-    EXPECT_EQ(write_hex_image(f, image.data(), 10), ERR_WRITE_OUTPUT);
+    EXPECT_EQ(write_hex_image(f, image.data(), 10, VECTOR_PATH_FASTEST), ERR_WRITE_OUTPUT);
 }
 
 } // namespace

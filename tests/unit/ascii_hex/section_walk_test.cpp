@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/table_model.h"
-#include "kit/table_tests.h"
-#include "tailswap/image_types.h"
-#include "tailswap/section_walk.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
+#include "tests/kit/table_model.h"
+#include "tests/kit/table_tests.h"
 
 namespace {
 

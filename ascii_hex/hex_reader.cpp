@@ -1,13 +1,13 @@
-#include "hex_reader.h"
+#include "ascii_hex/hex_reader.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "../common/block_size.h"
-#include "hex_digits.h"
-#include "image_block.h"
-#include "image_types.h"
-#include "x86_vectors.h"
+#include "ascii_hex/hex_digits.h"
+#include "ascii_hex/image_block.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/x86_vectors.h"
+#include "common/block_size.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ int is_triple(const unsigned char* t)
     return (hex_digit_value(t[0]) | hex_digit_value(t[1]) | ~hex_digit_value(t[2])) >= 0;
 }
 
-#ifdef TAILSWAP_X86_VECTORS
+#ifdef ASCII_HEX_X86_VECTORS
 // For vector j: the lanes that hold the high digits of triples 0 to 15, the
 // lanes of their low digits (-1: none in this vector), and which lanes must
 // be separators (0) and which digits (-1).
@@ -237,7 +237,7 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
     if (most == 0 || !is_triple(text))
         return 0;
     std::size_t n = 0;
-#ifdef TAILSWAP_X86_VECTORS
+#ifdef ASCII_HEX_X86_VECTORS
     if (vector_path >= VECTOR_PATH_AVX2) {
         n = decode_triples_avx2(text, most, out);
         text += 3 * n;
@@ -415,10 +415,14 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
     return 1;
 }
 
-// The reader; with a null observer decode() alone runs, as fast as ever.
-unsigned char* read_image(std::FILE* in, std::uint32_t* byte_count, int* status, const hex_read_setup* setup,
-                          const hex_text_observer* observer)
+} // namespace
+
+// With a null observer decode() alone runs, as fast as ever.
+unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status,
+                              const hex_read_options* options)
 {
+    const hex_read_options* setup = options != nullptr ? options : &HEX_READ_DEFAULT;
+    const hex_text_observer* observer = setup->observer;
     const std::uint64_t max_capacity = setup->max_capacity;
     image_block image{};
     image.max_capacity = max_capacity;
@@ -483,31 +487,4 @@ unsigned char* read_image(std::FILE* in, std::uint32_t* byte_count, int* status,
     *byte_count = image.count;
     *status = STATUS_OK;
     return image.data;
-}
-
-} // namespace
-
-unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status)
-{
-    return read_hex_image_limited(in, byte_count, status, IMAGE_CAPACITY_MAX);
-}
-
-unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                      std::uint64_t max_capacity)
-{
-    hex_read_setup setup = {max_capacity, VECTOR_PATH_AVX2, IMAGE_BLOCK_BEST};
-    return read_image(in, byte_count, status, &setup, nullptr);
-}
-
-unsigned char* read_hex_image_set_up(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                     const hex_read_setup* setup)
-{
-    return read_image(in, byte_count, status, setup, nullptr);
-}
-
-unsigned char* read_hex_image_observed(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                       const hex_text_observer* observer)
-{
-    hex_read_setup setup = {IMAGE_CAPACITY_MAX, VECTOR_PATH_AVX2, IMAGE_BLOCK_BEST};
-    return read_image(in, byte_count, status, &setup, observer);
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "code_paths.h"
-#include "kit/block_edges.h"
-#include "kit/files.h"
-#include "kit/hex_layout.h"
-#include "kit/table_tests.h"
-#include "tailswap/hex_reader.h"
-#include "tailswap/image_types.h"
+#include "ascii_hex/hex_reader.h"
+#include "ascii_hex/image_types.h"
+#include "tests/kit/block_edges.h"
+#include "tests/kit/files.h"
+#include "tests/kit/hex_layout.h"
+#include "tests/kit/table_tests.h"
+#include "tests/unit/ascii_hex/code_paths.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ read_outcome read_text(const std::string& text, std::uint64_t max_capacity = IMA
 {
     std::uint32_t count = 12345;
     int status = -5;
-    hex_read_setup setup = {max_capacity, vector_path, layout};
-    unsigned char* block = read_hex_image_set_up(stream_of(text), &count, &status, &setup);
+    const hex_read_options options = {max_capacity, vector_path, layout, nullptr};
+    unsigned char* block = read_hex_image(stream_of(text), &count, &status, &options);
     read_outcome outcome{status, {}, block != nullptr};
     if (block != nullptr)
         outcome.data.assign(block, block + count);
@@ -72,9 +72,11 @@ std::string observed_differences(const std::string& text)
     read_outcome plain = read_text(text);
     observed_read heard;
     const hex_text_observer observer{hear, &heard};
+    hex_read_options options = HEX_READ_DEFAULT;
+    options.observer = &observer;
     std::uint32_t count = 0;
     int status = -5;
-    unsigned char* block = read_hex_image_observed(stream_of(text), &count, &status, &observer);
+    unsigned char* block = read_hex_image(stream_of(text), &count, &status, &options);
     if (block == nullptr)
         return "the observed read failed";
     bytes data(block, block + count);
@@ -363,7 +365,7 @@ TEST(reader_errors, read_error_is_not_end_of_data)
     ASSERT_NE(f, nullptr);
     std::uint32_t count = 0;
     int status = -5;
-    EXPECT_EQ(read_hex_image(f, &count, &status), nullptr);
+    EXPECT_EQ(read_hex_image(f, &count, &status, nullptr), nullptr);
     EXPECT_EQ(status, ERR_READ_INPUT);
 }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
-// Types shared by the parts of tailswap: the byte-order mode, the status
-// codes that every step reports, and the image buffer's size constants.
+// Types shared by the parts of the ASCII-hex library and its tools: the
+// byte-order mode, the status codes that every step reports, and the image
+// buffer's size constants.
 
 #include <cstdint>
 
@@ -22,9 +23,9 @@ constexpr int ERR_PAST_END = 1008;
 constexpr int ERR_WRITE_OUTPUT = 1009;
 constexpr int ERR_READ_INPUT = 1010;
 
-// The image buffer is one heap block (malloc/realloc/free) of a capacity that
-// is a multiple of IMAGE_CHUNK, holding `byte count` bytes of data, where the
-// byte count is an unsigned 32-bit number. 512000, not 512 KiB.
+// The image buffer is one block (image_block.h) of a capacity that is a
+// multiple of IMAGE_CHUNK, holding `byte count` bytes of data, where the byte
+// count is an unsigned 32-bit number. 512000, not 512 KiB.
 constexpr std::uint32_t IMAGE_CHUNK = 512000;
 
 // The largest capacity the block may reach: the count must stay an unsigned

@@ -4,10 +4,10 @@
 // binary runs on every x86 processor and takes that code only where the
 // processor has it.
 
-#include "vector_paths.h"
+#include "ascii_hex/vector_paths.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TAILSWAP_X86_VECTORS 1
+#define ASCII_HEX_X86_VECTORS 1
 
 #include <immintrin.h>
 

@@ -6,37 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "hex_digits.h"
-#include "image_block.h"
-#include "vector_paths.h"
+#include "ascii_hex/hex_digits.h"
+#include "ascii_hex/image_block.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/vector_paths.h"
 
 // Header lines are skipped with at most this many characters each, line end
 // included; a longer line spills into the next skip and then into the data.
 constexpr std::size_t SKIP_LINE_MAX = 130;
-
-// Decodes the stream into a new block owned by the caller, who releases it
-// with release_image_block, and sets
-// the byte count and STATUS_OK; on failure returns nullptr with
-// ERR_INITIAL_ALLOC, ERR_GROW_ALLOC or ERR_READ_INPUT. Closes the stream on
-// every path unless it is stdin.
-unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status);
-
-// The same with a lower ceiling on the block's capacity, so that the limit
-// of the 32-bit byte count can be tested with a small input.
-unsigned char* read_hex_image_limited(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                      std::uint64_t max_capacity);
-
-// How a read is done. read_hex_image reads with IMAGE_CAPACITY_MAX, the
-// fastest vector path and IMAGE_BLOCK_BEST; tests set each to take every
-// way on one machine.
-struct hex_read_setup {
-    std::uint64_t max_capacity; // the ceiling on the block's capacity
-    int vector_path;            // at most this one of VECTOR_PATH_*, as the processor has it
-    int block_layout;           // IMAGE_BLOCK_BEST or IMAGE_BLOCK_HEAP
-};
-
-unsigned char* read_hex_image_set_up(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                     const hex_read_setup* setup);
 
 // What an observed read tells of the text, so that a checker can say where
 // it differs from what the writer writes. Offsets count the characters from
@@ -77,7 +54,24 @@ struct hex_text_observer {
     void* context;
 };
 
-// read_hex_image, telling `observer` of the text as it goes. With a null
-// observer it is read_hex_image.
-unsigned char* read_hex_image_observed(std::FILE* in, std::uint32_t* byte_count, int* status,
-                                       const hex_text_observer* observer);
+// How a read is done; a null options pointer reads as HEX_READ_DEFAULT. Tests set
+// a lower ceiling, so that the limit of the 32-bit byte count is reached
+// with a small input, and each vector path and block layout, to take every
+// way on one machine. With an observer, the reader tells it of the text as
+// it goes; without one the plain decoder runs, as fast as ever.
+struct hex_read_options {
+    std::uint64_t max_capacity; // the ceiling on the block's capacity
+    int vector_path;            // at most this one of VECTOR_PATH_*, as the processor has it
+    int block_layout;           // IMAGE_BLOCK_BEST or IMAGE_BLOCK_HEAP
+    const hex_text_observer* observer;
+};
+
+constexpr hex_read_options HEX_READ_DEFAULT = {IMAGE_CAPACITY_MAX, VECTOR_PATH_FASTEST, IMAGE_BLOCK_BEST,
+                                               nullptr};
+
+// Decodes the stream into a new block owned by the caller, who releases it
+// with release_image_block, and sets the byte count and STATUS_OK; on
+// failure returns nullptr with ERR_INITIAL_ALLOC, ERR_GROW_ALLOC or
+// ERR_READ_INPUT. Closes the stream on every path unless it is stdin.
+unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* status,
+                              const hex_read_options* options);

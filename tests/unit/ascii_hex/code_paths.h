@@ -1,12 +1,12 @@
 #pragma once
-// The ways through tailswap's reader and writer that the processor running
+// The ways through the reader and writer that the processor running
 // the tests has, so that each test of their inner loops takes every one.
 
 #include <string>
 #include <vector>
 
-#include "tailswap/image_block.h"
-#include "tailswap/vector_paths.h"
+#include "ascii_hex/image_block.h"
+#include "ascii_hex/x86_vectors.h"
 
 struct vector_path_row {
     int path;
@@ -20,7 +20,7 @@ inline std::vector<vector_path_row> vector_paths_here()
         {VECTOR_PATH_SCALAR, "scalar"}, {VECTOR_PATH_SSSE3, "SSSE3"}, {VECTOR_PATH_AVX2, "AVX2"}};
     std::vector<vector_path_row> here;
     for (const vector_path_row& row : all)
-        if (row.path <= best_vector_path())
+        if (row.path <= BEST_VECTOR_PATH)
             here.push_back(row);
     return here;
 }

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "code_paths.h"
-#include "tailswap/image_block.h"
-#include "tailswap/image_types.h"
+#include "ascii_hex/image_block.h"
+#include "ascii_hex/image_types.h"
+#include "tests/unit/ascii_hex/code_paths.h"
 
 namespace {
 
