@@ -9,7 +9,6 @@
 #   examples/demo_<program>.cmake  its part of the demo
 #   fuzz/<program>_fuzz.cpp     a libFuzzer harness against <program>_core
 # The executable's properties say what is not in a file name:
-#   FWIMAGE_DESCRIPTION  its paragraph of the package description
 #   FWIMAGE_MESSAGES     "<source>;<regex>[;<source>;<regex>...]": the
 #                        messages its page and the README must hold
 #   FWIMAGE_FUZZ_SEEDS   the fuzz/seeds/ directory its harness starts from
@@ -54,10 +53,6 @@ function(fwimage_program program)
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  get_target_property(description ${program} FWIMAGE_DESCRIPTION)
-  if(description)
-    set_property(GLOBAL APPEND_STRING PROPERTY FWIMAGE_DESCRIPTIONS "\n\n${description}")
-  endif()
   fwimage_man_page(${program})
 
   set(demo ${PROJECT_SOURCE_DIR}/examples/demo_${program}.cmake)
@@ -127,9 +122,6 @@ function(fwimage_programs_done)
   add_custom_target(demo ${commands} COMMENT "The demo: the tools on the examples" VERBATIM)
   # The demo needs the programs only.
   add_dependencies(demo ${FWIMAGE_PROGRAMS})
-
-  get_property(files GLOBAL PROPERTY FWIMAGE_PACKAGE_FILES)
-  add_custom_target(package_files ALL DEPENDS ${files})
 
   if(FWIMAGE_FUZZ)
     # fuzz/run-smoke reads the harnesses and their seed directories here.
