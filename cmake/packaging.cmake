@@ -1,24 +1,19 @@
-# Install rules: the programs in bin/ (cmake/programs.cmake), their manual
-# pages in share/man/man1/ and make_boot_image.py. debian/ makes the .deb
-# of them (dpkg-buildpackage); a Windows build's `cpack` makes the ZIP.
+# Install rules (the programs': cmake/programs.cmake): debian/ makes the
+# .deb of them, `cpack` the ZIP of a Windows build.
 include(GNUInstallDirs)
-if(WIN32)
-  find_program(GROFF groff REQUIRED)
-endif()
 
-# A program's manual page, <program>/<program>.1.in, with the version and
-# date of CMakeLists.txt; for Windows, where there is no man, also rendered
-# as text with CR LF line ends when the programs are built.
+# A program's manual page, with the version and date of CMakeLists.txt; for
+# Windows, which has no man, also as text with CR LF line ends.
 function(fwimage_man_page program)
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
   configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1.in ${page} @ONLY)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(WIN32)
+    find_program(GROFF groff REQUIRED)
+    set(render ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake)
     set(text ${PROJECT_BINARY_DIR}/man/${program}.txt)
-    add_custom_command(OUTPUT ${text}
-      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text} -DCRLF=ON
-        -P ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake
-      DEPENDS ${page} ${PROJECT_SOURCE_DIR}/cmake/render_man_text.cmake)
+    add_custom_command(OUTPUT ${text} DEPENDS ${page} ${render}
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text} -DCRLF=ON -P ${render})
     add_custom_target(${program}_text ALL DEPENDS ${text})
     install(FILES ${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
@@ -28,9 +23,8 @@ if(NOT WIN32)
   install(PROGRAMS examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   return()
 endif()
-# The ZIP: the programs and make_boot_image.py in bin/, the license and the
-# history at its top, its files dated as debian/changelog's newest entry
-# unless SOURCE_DATE_EPOCH says otherwise (cmake/cpack_project.cmake).
+# The ZIP: make_boot_image.py beside the programs, the license and the
+# history at the top, every file dated as debian/changelog's newest entry.
 install(PROGRAMS examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES LICENSE CHANGELOG.md DESTINATION .)
 set(CPACK_GENERATOR ZIP)
