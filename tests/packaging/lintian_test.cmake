@@ -3,6 +3,11 @@
 # fails the test.
 #   cmake -DLINTIAN=lintian -DWORK=dir -P lintian_test.cmake
 cmake_minimum_required(VERSION 3.25)
+if(EXISTS ${WORK}/skipped)
+  file(READ ${WORK}/skipped reason)
+  message("skipped: no packages made: ${reason}")
+  return()
+endif()
 file(GLOB changes ${WORK}/src/*.changes)
 list(LENGTH changes count)
 if(NOT count EQUAL 1)

@@ -20,8 +20,10 @@ if(GENERATOR STREQUAL "DEB")
   if(ARCHITECTURE)
     execute_process(COMMAND dpkg -s libc6:${ARCHITECTURE} RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
     if(missing)
-      message("skipped: libc6:${ARCHITECTURE} is not installed (dpkg --add-architecture ${ARCHITECTURE}; "
+      string(CONCAT reason "libc6:${ARCHITECTURE} is not installed (dpkg --add-architecture ${ARCHITECTURE}; "
         "apt-get install libc6:${ARCHITECTURE}), which a cross .deb needs")
+      file(WRITE ${WORK}/skipped "${reason}")
+      message("skipped: ${reason}")
       return()
     endif()
   endif()
