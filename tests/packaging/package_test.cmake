@@ -104,13 +104,19 @@ function(gunzip input output)
 endfunction()
 
 # The license and the history: as they stand in a ZIP; in a .deb the
-# license in Debian's copyright format and the history as a Debian changelog.
+# license in Debian's copyright format, holder and terms word for word as
+# in LICENSE, and the history as a Debian changelog.
 if(GENERATOR STREQUAL "DEB")
   set(doc ${root}/share/doc/fwimage-tools)
   file(READ ${doc}/copyright copyright)
-  file(STRINGS ${SOURCE_DIR}/LICENSE grant REGEX "^Permission is hereby granted")
-  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     OR NOT copyright MATCHES "\nCopyright: [0-9]+ The fwimage-tools authors\nLicense: Expat\n ${grant}")
+  file(READ ${SOURCE_DIR}/LICENSE license)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)\n\n(.*)" license "${license}")
+  set(holder "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" terms "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "\n(.)" "\n \\1" terms " ${terms}")
+  string(CONCAT expected "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: fwimage-tools\n\nFiles: *\nCopyright: ${holder}\nLicense: Expat\n${terms}")
+  if(NOT copyright STREQUAL expected)
     message(FATAL_ERROR "${doc}/copyright is not the license in Debian's format:\n${copyright}")
   endif()
   gunzip(${doc}/changelog.gz ${WORK}/changelog)
