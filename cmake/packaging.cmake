@@ -1,5 +1,6 @@
 # Install rules (the programs': cmake/programs.cmake): debian/ makes the
-# .deb of them, `cpack` the ZIP of a Windows build.
+# .deb of them (with debian/copyright for LICENSE), `cpack` the ZIP of a
+# Windows build.
 include(GNUInstallDirs)
 
 # A program's manual page, with the version and date of CMakeLists.txt; for
@@ -21,6 +22,7 @@ endfunction()
 
 if(NOT WIN32)
   install(PROGRAMS examples/make_boot_image.py DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   return()
 endif()
 # The ZIP: make_boot_image.py beside the programs, the license and the
