@@ -1,19 +1,7 @@
-# Read by cpack before it makes a package (CPACK_PROJECT_CONFIG_FILE).
-
-# The date of every file in the package: SOURCE_DATE_EPOCH when it is set,
-# else the date of the commit built, else the release date.
+# Read by cpack: the date of the ZIP's files, unless SOURCE_DATE_EPOCH is set.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch ${CPACK_FWIMAGE_RELEASE_EPOCH})
-  if(CPACK_FWIMAGE_GIT)
-    execute_process(COMMAND ${CPACK_FWIMAGE_GIT} -C ${CPACK_FWIMAGE_SOURCE_DIR} log -1 --format=%ct
-      OUTPUT_VARIABLE commit_epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE status)
-    if(status EQUAL 0 AND commit_epoch MATCHES "^[0-9]+$")
-      set(epoch ${commit_epoch})
-    endif()
+  execute_process(COMMAND ${CPACK_FWIMAGE_DATE} OUTPUT_VARIABLE epoch ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(epoch MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} ${epoch})
   endif()
-  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-endif()
-
-if(CPACK_FWIMAGE_CROSS_DEPENDS)
-  include(${CMAKE_CURRENT_LIST_DIR}/cross_deb_depends.cmake)
 endif()

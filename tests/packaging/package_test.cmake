@@ -1,29 +1,42 @@
 # Makes a package, unpacks it into a scratch root as a user would install
 # it, checks its files and runs the installed programs on the examples.
-#   cmake -DGENERATOR=DEB|ZIP -DCPACK=cpack -DCONFIG=CPackConfig.cmake -DWORK=dir
-#         -DSOURCE_DIR=top -DBINARY_DIR=build -DVERSION=1.0.0 "-DPROGRAMS=a;b"
-#         [-DDPKG_DEB=dpkg-deb] [-DARCHITECTURE=arm64]
-#         [-DCONTACT="Name <address>"] [-DEMULATOR=wine|qemu-...] [-DPYTHON=python3]
-#         -P package_test.cmake
-# CONTACT stands in for the maintainer that whoever publishes sets.
-# DEB is unpacked with dpkg-deb -x, and must be for ARCHITECTURE (by default
-# this machine's); ZIP is the Windows build, whose programs write CR LF line
-# ends. A cross build's programs run under EMULATOR.
+#   cmake -DGENERATOR=DEB|ZIP -DWORK=dir -DSOURCE_DIR=top -DBINARY_DIR=build
+#         -DVERSION=1.0.0 "-DPROGRAMS=a;b" [-DCPACK=cpack] [-DARCHITECTURE=arm64]
+#         [-DEMULATOR=wine|qemu-...] [-DPYTHON=python3] -P package_test.cmake
+# DEB: the source package and the .deb made from debian/ by
+# dpkg-buildpackage (for ARCHITECTURE, a cross build, when given), unpacked
+# with dpkg-deb -x. ZIP: cpack's package of the Windows build in BINARY_DIR,
+# whose programs write CR LF line ends. A cross build's programs run under
+# EMULATOR.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../kit/script_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/deb_build.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
 
-set(contact "")
-if(CONTACT)
-  set(contact -D "CPACK_PACKAGE_CONTACT=${CONTACT}")
+if(GENERATOR STREQUAL "DEB")
+  # dpkg-shlibdeps finds a cross build's libraries where Debian installs
+  # the target's own: libc6:<architecture>, beside the build machine's.
+  if(ARCHITECTURE)
+    execute_process(COMMAND dpkg -s libc6:${ARCHITECTURE} RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+    if(missing)
+      string(CONCAT reason "libc6:${ARCHITECTURE} is not installed (dpkg --add-architecture ${ARCHITECTURE}; "
+        "apt-get install libc6:${ARCHITECTURE}), which a cross .deb needs")
+      file(WRITE ${WORK}/skipped "${reason}")
+      message("skipped: ${reason}")
+      return()
+    endif()
+  endif()
+  deb_build(${WORK}/src ${ARCHITECTURE})
+  file(GLOB packages ${WORK}/src/fwimage-tools_${VERSION}_*.deb)
+else()
+  execute_process(COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -B ${WORK}/package
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  file(GLOB packages ${WORK}/package/*.zip)
 endif()
-execute_process(COMMAND ${CPACK} -G ${GENERATOR} --config ${CONFIG} -B ${WORK}/package ${contact}
-  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-file(GLOB packages ${WORK}/package/*.deb ${WORK}/package/*.zip)
 list(LENGTH packages count)
-if(NOT status EQUAL 0 OR NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack -G ${GENERATOR} failed (${status}):\n${log}")
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "no single package made in ${WORK}: ${packages}\n${log}")
 endif()
 
 if(GENERATOR STREQUAL "DEB")
@@ -33,9 +46,9 @@ if(GENERATOR STREQUAL "DEB")
     execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE ARCHITECTURE
       OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
-  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Architecture OUTPUT_VARIABLE architecture
+  execute_process(COMMAND dpkg-deb -f ${packages} Architecture OUTPUT_VARIABLE architecture
     OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${DPKG_DEB} -f ${packages} Depends OUTPUT_VARIABLE depends
+  execute_process(COMMAND dpkg-deb -f ${packages} Depends OUTPUT_VARIABLE depends
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT architecture STREQUAL ARCHITECTURE)
     message(FATAL_ERROR "${packages} is for '${architecture}', not ${ARCHITECTURE}")
@@ -43,7 +56,21 @@ if(GENERATOR STREQUAL "DEB")
   if(NOT depends MATCHES "(^|, )libc6( |,|$)" OR depends MATCHES ":|-cross")
     message(FATAL_ERROR "${packages} depends on '${depends}', not on the target's libc6")
   endif()
-  execute_process(COMMAND ${DPKG_DEB} -x ${packages} ${WORK}/root RESULT_VARIABLE status)
+  # Its files, and no others.
+  set(expected usr/share/doc/fwimage-tools/changelog.gz usr/share/doc/fwimage-tools/copyright
+    usr/share/doc/fwimage-tools/examples/make_boot_image.py)
+  foreach(program IN LISTS PROGRAMS)
+    list(APPEND expected usr/bin/${program} usr/share/man/man1/${program}.1.gz)
+  endforeach()
+  list(SORT expected)
+  execute_process(COMMAND dpkg-deb -c ${packages} OUTPUT_VARIABLE listing)
+  string(REGEX MATCHALL "\n-[^\n]* \\./[^\n]*" files "\n${listing}")
+  list(TRANSFORM files REPLACE ".* \\./" "")
+  list(SORT files)
+  if(NOT files STREQUAL expected)
+    message(FATAL_ERROR "${packages} holds\n  ${files}\nnot\n  ${expected}")
+  endif()
+  execute_process(COMMAND dpkg-deb -x ${packages} ${WORK}/root RESULT_VARIABLE status)
   set(root ${WORK}/root/usr)
   set(exe "")
 else()
@@ -77,13 +104,19 @@ function(gunzip input output)
 endfunction()
 
 # The license and the history: as they stand in a ZIP; in a .deb the
-# license in Debian's copyright format and the history as a Debian changelog.
+# license in Debian's copyright format, holder and terms word for word as
+# in LICENSE, and the history as a Debian changelog.
 if(GENERATOR STREQUAL "DEB")
   set(doc ${root}/share/doc/fwimage-tools)
   file(READ ${doc}/copyright copyright)
-  file(STRINGS ${SOURCE_DIR}/LICENSE grant REGEX "^Permission is hereby granted")
-  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     OR NOT copyright MATCHES "\nCopyright: [0-9]+ The fwimage-tools authors\nLicense: Expat\n ${grant}")
+  file(READ ${SOURCE_DIR}/LICENSE license)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)\n\n(.*)" license "${license}")
+  set(holder "${CMAKE_MATCH_1}")
+  string(REPLACE "\n\n" "\n.\n" terms "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "\n(.)" "\n \\1" terms " ${terms}")
+  string(CONCAT expected "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: fwimage-tools\n\nFiles: *\nCopyright: ${holder}\nLicense: Expat\n${terms}")
+  if(NOT copyright STREQUAL expected)
     message(FATAL_ERROR "${doc}/copyright is not the license in Debian's format:\n${copyright}")
   endif()
   gunzip(${doc}/changelog.gz ${WORK}/changelog)
@@ -120,9 +153,13 @@ foreach(program IN LISTS PROGRAMS)
     if(NOT EXISTS ${text})
       message(FATAL_ERROR "${packages} has no text page ${program}.txt")
     endif()
+    # file(STRINGS) and file(READ) drop every CR: the bytes are read in hex.
     file(STRINGS ${text} diagnostics REGEX "^DIAGNOSTICS$")
-    if(NOT diagnostics)
-      message(FATAL_ERROR "${text} is not the rendered page")
+    file(READ ${text} bytes HEX)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+    string(REPLACE "0d 0a " "" bytes "${bytes}")
+    if(NOT diagnostics OR bytes MATCHES "(^| )0a ")
+      message(FATAL_ERROR "${text} is not the rendered page, with CR LF line ends")
     endif()
   endif()
 endforeach()
