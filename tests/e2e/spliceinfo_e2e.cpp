@@ -546,6 +546,28 @@ const std::vector<e2e_case>& cases()
                         "  --version  the version\n"
                         "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
                         "not be done.\n"},
+        // The help and the version go through the report's checked output:
+        // a failed write is told, with its reason.
+        {.name = "help_to_a_full_disk",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "version_to_a_full_disk",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "help_to_closed_standard_output",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
+        {.name = "version_to_closed_standard_output",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
         // Failures: named with the system's reason, later inputs still read.
         {.name = "missing_input_among_others",
          .args = {"missing.srec", "a.srec", "adir", "b.srec"},

@@ -455,6 +455,28 @@ const std::vector<e2e_case>& cases()
         // The listers' command line: options before the names, "--" ends
         // them, any other word with a hyphen before the names refused.
         {.name = "help", .args = {"--help"}, .status = 0, .out = USAGE + HELP},
+        // The help and the version go through the listings' checked output:
+        // a failed write is told, with its reason.
+        {.name = "help_to_a_full_disk",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "version_to_a_full_disk",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "help_to_closed_standard_output",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
+        {.name = "version_to_closed_standard_output",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
         {.name = "unknown_option",
          .args = {"-x", "boot.hex"},
          .given = {{"boot.hex", BOOT}},
