@@ -156,7 +156,7 @@ void print_end(void* context, const walk_end* r)
 
 void print_findings(std::FILE* out, const text_findings* f, int json)
 {
-    char text[512];
+    char text[FINDING_TEXT_SIZE];
     if (json)
         print_to(out, "  \"findings\": [");
     for (std::size_t k = 0; k < f->count && !std::ferror(out); ++k) {

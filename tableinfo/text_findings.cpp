@@ -45,10 +45,17 @@ finding* last_finding(text_findings* f)
 // Adds a finding, or the character to the last one's place, or one more
 // occurrence to it. `character` is -1 for none. Returns the finding (the
 // spare one when it is not kept), or null when memory ran out.
+void note_character(finding* item, int character)
+{
+    if (character >= 0)
+        item->characters[character >> 3] |= static_cast<unsigned char>(1u << (character & 7));
+}
+
 finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int character)
 {
     finding* last = last_finding(f);
     if (last != nullptr && last->kind == kind && repeats(kind)) {
+        note_character(last, character);
         if (grows_a_place(kind) && last->end == offset) {
             if (last->times == 1 && last->place_length < PLACE_SHOWN)
                 last->place[last->place_length] = static_cast<unsigned char>(character);
@@ -81,6 +88,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
     if (character >= 0) {
         item->place[0] = static_cast<unsigned char>(character);
         item->place_length = 1;
+        note_character(item, character);
     }
     return item;
 }
@@ -311,6 +319,26 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
                       static_cast<unsigned long long>(item->times),
                       static_cast<unsigned long long>(last.line),
                       static_cast<unsigned long long>(last.column));
+    }
+    // Characters of later occurrences, or past the place shown, that the
+    // place does not show: every character of the run, once each.
+    unsigned char unshown[sizeof item->characters];
+    std::memcpy(unshown, item->characters, sizeof unshown);
+    for (std::size_t k = 0; k < shown; ++k)
+        unshown[item->place[k] >> 3] &= static_cast<unsigned char>(~(1u << (item->place[k] & 7)));
+    int any_unshown = 0;
+    for (unsigned char bits : unshown)
+        any_unshown |= bits != 0;
+    if (any_unshown) {
+        unsigned char all[256];
+        std::size_t distinct = 0;
+        for (int c = 0; c < 256; ++c)
+            if (item->characters[c >> 3] & (1u << (c & 7)))
+                all[distinct++] = static_cast<unsigned char>(c);
+        char listed[4 * 256 + 1];
+        escape_text(all, distinct, listed);
+        std::size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, "; the characters: \"%s\"", listed);
     }
 }
 

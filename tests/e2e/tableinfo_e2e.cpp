@@ -258,7 +258,7 @@ const std::vector<e2e_case>& cases()
              "broken: section 1 at byte 4 (line 3, column 22): expected a count word, 1 byte left; " +
              END_32 +
              "3:7: lower-case: \"ab\": the reader drops these, as a to f in lower case are not hex digits; 3 "
-             "times, the last at 3:19\n"},
+             "times, the last at 3:19; the characters: \"abcdef\"\n"},
         {.name = "finding_lower_case_splits_a_run",
          .args = {},
          .input = zeros_with("", "1f 3a4B"),
@@ -267,7 +267,7 @@ const std::vector<e2e_case>& cases()
                 "end: count word 0 at byte 4, 1 byte after it; 0 sections, 0 tail words\n"
                 "3:25: lower-case: \"1f\": the reader drops these, as a to f in lower case are not hex "
                 "digits; 2 "
-                "times, the last at 3:28\n"},
+                "times, the last at 3:28; the characters: \"13af\"\n"},
         {.name = "finding_header_missing",
          .args = {},
          .input = BOOT_XXD,
@@ -325,13 +325,35 @@ const std::vector<e2e_case>& cases()
          .input = zeros_with("0 0 ", "5"),
          .status = 1,
          .out = ZEROS_LISTING + "3:1: lone-digit: \"0\": a digit without its pair, which the reader drops; 3 "
-                                "times, the last at 3:29\n"},
+                                "times, the last at 3:29; the characters: \"05\"\n"},
         {.name = "finding_stray",
          .args = {},
          .input = zeros_with("G ", ""),
          .status = 1,
          .out = ZEROS_LISTING +
                 "3:1: stray: \"G\": not a hex digit, a blank or a line end; the reader skips it\n"},
+        // A run of findings names every character it holds: those of its
+        // later places, and those past the 24 characters a place shows; a
+        // run of the same characters needs no list.
+        {.name = "finding_strays_of_two_characters",
+         .args = {},
+         .input = zeros_with("x ", "\nG"),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips "
+                                "it; 2 times, the last at 4:1; the characters: \"Gx\"\n"},
+        {.name = "finding_strays_of_one_character",
+         .args = {},
+         .input = zeros_with("x ", "x x"),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips "
+                                "it; 3 times, the last at 3:29\n"},
+        {.name = "finding_place_longer_than_shown",
+         .args = {},
+         .input = zeros_with(std::string(24, 'x') + "yz\x01 ", ""),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"" + std::string(24, 'x') +
+                "...\": not a hex digit, a blank or a line end; the reader skips it; the characters: "
+                "\"\\x01xyz\"\n"},
         {.name = "finding_after_etx",
          .args = {},
          .input = zeros_with("", "") + "12 34\n",
