@@ -182,7 +182,7 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
 
 void print_json_name(std::FILE* out, const char* name)
 {
-    print_to(out, "{\n  \"name\": ");
+    print_to(out, "{\n  \"schema_version\": %d,\n  \"name\": ", TABLEINFO_SCHEMA_VERSION);
     json_write_c_string(out, name != nullptr ? name : "-");
     print_to(out, ",\n");
 }

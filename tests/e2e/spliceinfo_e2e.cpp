@@ -225,6 +225,7 @@ const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
 
 // The clean join as one JSON document.
 const std::string CLEAN_JSON = R"({
+  "schema_version": 1,
   "inputs": [
     {
       "name": "boot.srec",
@@ -672,7 +673,8 @@ const std::vector<memory_case>& memory_cases()
          .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
                  .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
                  .status = 2,
-                 .out = "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+                 .out = "{\n  \"schema_version\": 1,\n  \"inputs\": [],\n  \"join\": null,\n"
+                        "  \"problems\": [],\n  \"notes\": [],\n"
                         "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
                  .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},
         {.name = "many_ranges_standard_input_pipe",
@@ -737,7 +739,8 @@ std::string spread_json()
         return text + "\n" + std::string(indent).substr(2) + "]";
     };
     const std::string n = std::to_string(SPREAD);
-    return "{\n  \"inputs\": [\n    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
+    return "{\n  \"schema_version\": 1,\n  \"inputs\": [\n"
+           "    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
            std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
            "      \"ranges\": " + ranges("        ") +
            ",\n      \"records\": {\"S0\": 1, \"S1\": 0, \"S2\": 0, \"S3\": " + n +

@@ -590,8 +590,8 @@ std::string many_sections_listing()
 
 std::string many_sections_json()
 {
-    std::string text = "[\n{\n  \"name\": \"many.hex\",\n  \"bytes\": " + std::to_string(8 + 12 * MANY) +
-                       ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
+    std::string text = "[\n{\n  \"schema_version\": 1,\n  \"name\": \"many.hex\",\n  \"bytes\": " +
+                       std::to_string(8 + 12 * MANY) + ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
     for (int i = 1; i <= MANY; ++i) {
         char row[192];
         std::snprintf(row, sizeof row,
@@ -710,8 +710,9 @@ TEST(tableinfo_json, parsed)
     ASSERT_TRUE(parse_json(out, &all, &error)) << error << "\n" << out;
     ASSERT_EQ(all.kind, json_value::ARRAY);
     ASSERT_EQ(all.items.size(), 4u);
-    const std::vector<std::string> members = {"name",   "bytes",    "lead_word",           "sections", "end",
-                                              "broken", "findings", "findings_not_listed", "error"};
+    const std::vector<std::string> members = {
+        "schema_version",      "name", "bytes", "lead_word", "sections", "end", "broken", "findings",
+        "findings_not_listed", "error"};
     for (const json_value& input : all.items)
         EXPECT_EQ(input.order, members);
 
