@@ -14,6 +14,7 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "json_schema_check.h"
 #include "kit/block_edges.h"
 #include "kit/files.h"
 #include "kit/json_value.h"
@@ -894,10 +895,40 @@ TEST_P(spliceinfo_json, is_valid)
     std::string error;
     EXPECT_TRUE(parse_json(r.out, &document, &error)) << error << "\n" << show_bytes(r.out);
     EXPECT_EQ(utf8_fault(r.out), std::string::npos) << show_bytes(r.out);
+    expect_valid_json(target, r.out);
     remove_tree(dir);
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_json, json_rows());
+
+// The schema holds the JSON to its members: the document of a join with a
+// problem and notes passes; without a member, with one more or with
+// another schema_version it is refused.
+TEST(spliceinfo_json_schema, refuses_a_document_it_does_not_describe)
+{
+    const std::string& reason = json_schema_skip_reason();
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    const e2e_target& target = program_under_test();
+    const std::string schema = json_schema_of(target);
+    ASSERT_FALSE(schema.empty()) << "spliceinfo/spliceinfo.schema.json";
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    run_result r = run_program(target, dir, {"--json", "a.srec", "a.srec"}, "",
+                               run_options{target.windows ? target.windows_name : "spliceinfo", false, ""});
+    remove_tree(dir);
+    const std::string document = replace_all(r.out, "\r\n", "\n");
+    EXPECT_EQ(json_schema_errors(schema, document), "");
+    const std::string start = ",\n    \"start_address\": 0\n";
+    ASSERT_NE(document.find(start), std::string::npos) << document;
+    const std::string broken[] = {
+        replace_all(document, start, "\n"),
+        replace_all(document, "  \"problems\": [", "  \"verdict\": 1,\n  \"problems\": ["),
+        replace_all(document, "\"schema_version\": 1,", "\"schema_version\": 2,"),
+    };
+    for (const std::string& text : broken)
+        EXPECT_NE(json_schema_errors(schema, text), "") << text;
+}
 
 // Files that other tools wrote, as a user gets them: GNU objcopy without
 // --srec-forceS3 (S1 records, S9), srec_cat by default (S5 count records),

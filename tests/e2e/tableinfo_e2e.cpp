@@ -11,6 +11,7 @@
 #include "address_space_scan.h"
 #include "e2e_case.h"
 #include "e2e_main.h"
+#include "json_schema_check.h"
 #include "kit/files.h"
 #include "kit/hex_layout.h"
 #include "kit/json_value.h"
@@ -689,6 +690,7 @@ TEST(tableinfo_json, findings_past_the_kept_ones_counted_once)
     ASSERT_TRUE(
         parse_json(program_under_test().windows ? replace_all(r.out, "\r\n", "\n") : r.out, &all, &error))
         << error;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.items.size(), 2u);
     for (const json_value& input : all.items) {
         EXPECT_EQ(input["findings"].items.size(), 1000u) << input["name"].text;
@@ -708,6 +710,7 @@ TEST(tableinfo_json, parsed)
     json_value all;
     std::string error;
     ASSERT_TRUE(parse_json(out, &all, &error)) << error << "\n" << out;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.kind, json_value::ARRAY);
     ASSERT_EQ(all.items.size(), 4u);
     const std::vector<std::string> members = {
@@ -769,6 +772,30 @@ TEST(tableinfo_json, parsed)
               "\"ab\": the reader drops these, as a to f in lower case are not hex digits");
 }
 
+// The schema holds the JSON to its members: the document of a good image
+// and a broken one passes; without a member, with one more or with another
+// schema_version it is refused.
+TEST(tableinfo_json, schema_refuses_a_document_it_does_not_describe)
+{
+    const std::string& reason = json_schema_skip_reason();
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    const std::string schema = json_schema_of(program_under_test());
+    ASSERT_FALSE(schema.empty()) << "tableinfo/tableinfo.schema.json";
+    run_result r = run_in({{"boot.hex", BOOT}, {"cut.hex", CUT_TAIL}}, {"--json", "boot.hex", "cut.hex"});
+    const std::string document = replace_all(r.out, "\r\n", "\n");
+    EXPECT_EQ(json_schema_errors(schema, document), "");
+    const std::string bytes = "  \"bytes\": 80,\n";
+    ASSERT_NE(document.find(bytes), std::string::npos) << document;
+    const std::string broken[] = {
+        replace_all(document, bytes, ""),
+        replace_all(document, bytes, bytes + "  \"image\": 80,\n"),
+        replace_all(document, "\"schema_version\": 1,", "\"schema_version\": 2,"),
+    };
+    for (const std::string& text : broken)
+        EXPECT_NE(json_schema_errors(schema, text), "") << text;
+}
+
 // Names that are not UTF-8, and text with quotes and control characters,
 // stay valid JSON; the name comes back byte for byte.
 TEST(tableinfo_json, any_name)
@@ -781,6 +808,7 @@ TEST(tableinfo_json, any_name)
     json_value all;
     std::string error;
     ASSERT_TRUE(parse_json(r.out, &all, &error)) << error << "\n" << r.out;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.items.size(), 1u);
     EXPECT_EQ(all.items[0]["name"].text, name);
     ASSERT_EQ(all.items[0]["findings"].items.size(), 1u);
