@@ -49,6 +49,11 @@ function(fwimage_man_page program)
       -DGROFF=${GROFF} -DPAGE=${page} -DTEXT=${text})
     install(FILES ${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
+  # The schema of its --json output, for scripts: data, not documentation,
+  # which a system may leave out.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${program}/${program}.schema.json)
+    install(FILES ${PROJECT_SOURCE_DIR}/${program}/${program}.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
+  endif()
 endfunction()
 
 # make_boot_image.py writes boot images for tailswap: in a .deb among the
