@@ -42,15 +42,21 @@ finding* last_finding(text_findings* f)
     return f->count == 0 ? nullptr : &f->items[f->count - 1];
 }
 
-// Adds a finding, or the character to the last one's place, or one more
-// occurrence to it. `character` is -1 for none. Returns the finding (the
-// spare one when it is not kept), or null when memory ran out.
+// The set of a finding's characters, a bit each.
 void note_character(finding* item, int character)
 {
     if (character >= 0)
         item->characters[character >> 3] |= static_cast<unsigned char>(1u << (character & 7));
 }
 
+int holds_character(const finding* item, int c)
+{
+    return (item->characters[c >> 3] >> (c & 7)) & 1;
+}
+
+// Adds a finding, or the character to the last one's place, or one more
+// occurrence to it. `character` is -1 for none. Returns the finding (the
+// spare one when it is not kept), or null when memory ran out.
 finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int character)
 {
     finding* last = last_finding(f);
@@ -320,21 +326,18 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
                       static_cast<unsigned long long>(last.line),
                       static_cast<unsigned long long>(last.column));
     }
-    // Characters of later occurrences, or past the place shown, that the
-    // place does not show: every character of the run, once each.
-    unsigned char unshown[sizeof item->characters];
-    std::memcpy(unshown, item->characters, sizeof unshown);
-    for (std::size_t k = 0; k < shown; ++k)
-        unshown[item->place[k] >> 3] &= static_cast<unsigned char>(~(1u << (item->place[k] & 7)));
-    int any_unshown = 0;
-    for (unsigned char bits : unshown)
-        any_unshown |= bits != 0;
-    if (any_unshown) {
-        unsigned char all[256];
-        std::size_t distinct = 0;
-        for (int c = 0; c < 256; ++c)
-            if (item->characters[c >> 3] & (1u << (c & 7)))
-                all[distinct++] = static_cast<unsigned char>(c);
+    // Every character of the run, once each, where the quote leaves one
+    // out: one of a later place, or one past the characters quoted.
+    unsigned char all[256];
+    std::size_t distinct = 0;
+    int unquoted = 0;
+    for (int c = 0; c < 256; ++c) {
+        if (!holds_character(item, c))
+            continue;
+        all[distinct++] = static_cast<unsigned char>(c);
+        unquoted |= std::memchr(item->place, c, shown) == nullptr;
+    }
+    if (unquoted) {
         char listed[4 * 256 + 1];
         escape_text(all, distinct, listed);
         std::size_t used = std::strlen(text);
