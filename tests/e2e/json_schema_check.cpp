@@ -20,7 +20,8 @@ int run_check(const std::string& words, std::string* said)
 {
     const std::string dir = make_temp_dir();
     const std::string said_path = dir + "/said";
-    const int status = std::system(("python3 '" + CHECK + "' " + words + " > '" + said_path + "' 2>&1").c_str());
+    const int status =
+        std::system(("python3 '" + CHECK + "' " + words + " > '" + said_path + "' 2>&1").c_str());
     bool exists = false;
     *said = read_file(said_path, &exists);
     remove_tree(dir);
