@@ -18,6 +18,11 @@ function(fwimage_man_page program)
     add_custom_target(${program}_text ALL DEPENDS ${text})
     install(FILES ${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
+  # The schema of its --json output, for scripts: data, not documentation,
+  # which a system may leave out.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${program}/${program}.schema.json)
+    install(FILES ${PROJECT_SOURCE_DIR}/${program}/${program}.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
+  endif()
 endfunction()
 
 if(NOT WIN32)

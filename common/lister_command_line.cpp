@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/output_close.h"
+#include "common/stream_print.h"
 
 #ifndef FWIMAGE_VERSION
 #error "FWIMAGE_VERSION is set by the build from the project's version"
@@ -11,7 +12,7 @@
 
 void print_lister_usage(std::FILE* out, const char* program)
 {
-    std::fprintf(out, LISTER_USAGE, program);
+    print_to(out, LISTER_USAGE, program);
 }
 
 void report_input_failure(const char* program, const char* name, int error_number)
@@ -51,13 +52,18 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             break;
         if (std::strcmp(word, "--json") == 0) {
             command->json = 1;
-        } else if (std::strcmp(word, "--help") == 0) {
-            print_lister_usage(stdout, program);
-            std::fputs(about->summary, stdout);
-            return close_output(stdout) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
-        } else if (std::strcmp(word, "--version") == 0) {
-            std::printf("%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
-            return close_output(stdout) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
+        } else if (const int help = std::strcmp(word, "--help") == 0;
+                   help || std::strcmp(word, "--version") == 0) {
+            // Through the listings' own checked path, so that a failed
+            // write is told as theirs is.
+            errno = 0;
+            if (help) {
+                print_lister_usage(stdout, program);
+                print_text(stdout, about->summary);
+            } else {
+                print_to(stdout, "%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
+            }
+            return finish_lister_output(program) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
         } else {
             std::fprintf(stderr, LISTER_UNKNOWN_OPTION, program, word);
             print_lister_usage(stderr, program);

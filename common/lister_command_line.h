@@ -30,8 +30,8 @@ struct lister_command {
 // exit status to end with at once: LISTER_EXIT_GOOD after --help or
 // --version were written to standard output, LISTER_EXIT_TROUBLE after an
 // unknown option (the message and the usage on standard error) or when the
-// help or version could not be written. `program` is the name as invoked,
-// for messages.
+// help or version could not be written (told as finish_lister_output tells
+// it). `program` is the name as invoked, for messages.
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
                               lister_command* command);
 

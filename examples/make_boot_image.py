@@ -19,6 +19,7 @@ examples/boot.hex was made with:
 """
 
 import argparse
+import os
 import re
 import sys
 
@@ -121,8 +122,15 @@ def main():
     for section in args.sections:
         image += section_bytes(section)
     image += bytes(4) + hex_bytes(args.trailer, "--trailer")
-    for piece in ascii_hex_pieces(image):
-        sys.stdout.buffer.write(piece)
+    try:
+        for piece in ascii_hex_pieces(image):
+            sys.stdout.buffer.write(piece)
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # The reader has gone (| head): the rest is not wanted, as for yes.
+        # Standard output goes to the null device, so that the exit's own
+        # flush of what is left finds no broken pipe either.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
 
 
 if __name__ == "__main__":

@@ -6,6 +6,10 @@
 
 #include "spliceinfo/join_model.h"
 
+// The version of spliceinfo.schema.json that the JSON document follows,
+// its first member: a member added or changed raises it.
+constexpr int SPLICEINFO_SCHEMA_VERSION = 1;
+
 void write_listing(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);
 

@@ -94,7 +94,7 @@ void json_entries(std::FILE* out, const join_model* model, bool problems)
 
 void write_json(std::FILE* out, const join_model* model)
 {
-    print_text(out, "{\n  \"inputs\": [");
+    print_to(out, "{\n  \"schema_version\": %d,\n  \"inputs\": [", SPLICEINFO_SCHEMA_VERSION);
     for (std::size_t i = 0; i < model->input_count; ++i) {
         print_text(out, i > 0 ? ",\n" : "\n");
         json_input(out, model->inputs[i]);

@@ -10,8 +10,10 @@ void write_not_read(std::FILE* out, const char* name, int json, int error_number
         print_to(out, "%s: not read\n", name);
         return;
     }
-    print_text(out, "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
-                    "  \"error\": {\"file\": ");
+    print_to(out,
+             "{\n  \"schema_version\": %d,\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n"
+             "  \"notes\": [],\n  \"error\": {\"file\": ",
+             SPLICEINFO_SCHEMA_VERSION);
     json_write_c_string(out, name);
     print_text(out, ", \"text\": ");
     json_write_c_string(out, std::strerror(error_number));

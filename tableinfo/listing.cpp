@@ -156,7 +156,7 @@ void print_end(void* context, const walk_end* r)
 
 void print_findings(std::FILE* out, const text_findings* f, int json)
 {
-    char text[512];
+    char text[FINDING_TEXT_SIZE];
     if (json)
         print_to(out, "  \"findings\": [");
     for (std::size_t k = 0; k < f->count && !std::ferror(out); ++k) {
@@ -182,7 +182,7 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
 
 void print_json_name(std::FILE* out, const char* name)
 {
-    print_to(out, "{\n  \"name\": ");
+    print_to(out, "{\n  \"schema_version\": %d,\n  \"name\": ", TABLEINFO_SCHEMA_VERSION);
     json_write_c_string(out, name != nullptr ? name : "-");
     print_to(out, ",\n");
 }

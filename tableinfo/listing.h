@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// The version of tableinfo.schema.json that the JSON objects follow, the
+// first member of each: a member added or changed raises it.
+constexpr int TABLEINFO_SCHEMA_VERSION = 1;
+
 struct list_result {
     int read_status;        // STATUS_OK, else the reader's failure: nothing was listed
     int error_number;       // with a reader failure, the errno value that tells why

@@ -42,6 +42,18 @@ finding* last_finding(text_findings* f)
     return f->count == 0 ? nullptr : &f->items[f->count - 1];
 }
 
+// The set of a finding's characters, a bit each.
+void note_character(finding* item, int character)
+{
+    if (character >= 0)
+        item->characters[character >> 3] |= static_cast<unsigned char>(1u << (character & 7));
+}
+
+int holds_character(const finding* item, int c)
+{
+    return (item->characters[c >> 3] >> (c & 7)) & 1;
+}
+
 // Adds a finding, or the character to the last one's place, or one more
 // occurrence to it. `character` is -1 for none. Returns the finding (the
 // spare one when it is not kept), or null when memory ran out.
@@ -49,6 +61,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
 {
     finding* last = last_finding(f);
     if (last != nullptr && last->kind == kind && repeats(kind)) {
+        note_character(last, character);
         if (grows_a_place(kind) && last->end == offset) {
             if (last->times == 1 && last->place_length < PLACE_SHOWN)
                 last->place[last->place_length] = static_cast<unsigned char>(character);
@@ -81,6 +94,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
     if (character >= 0) {
         item->place[0] = static_cast<unsigned char>(character);
         item->place_length = 1;
+        note_character(item, character);
     }
     return item;
 }
@@ -311,6 +325,23 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
                       static_cast<unsigned long long>(item->times),
                       static_cast<unsigned long long>(last.line),
                       static_cast<unsigned long long>(last.column));
+    }
+    // Every character of the run, once each, where the quote leaves one
+    // out: one of a later place, or one past the characters quoted.
+    unsigned char all[256];
+    std::size_t distinct = 0;
+    int unquoted = 0;
+    for (int c = 0; c < 256; ++c) {
+        if (!holds_character(item, c))
+            continue;
+        all[distinct++] = static_cast<unsigned char>(c);
+        unquoted |= std::memchr(item->place, c, shown) == nullptr;
+    }
+    if (unquoted) {
+        char listed[4 * 256 + 1];
+        escape_text(all, distinct, listed);
+        std::size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, "; the characters: \"%s\"", listed);
     }
 }
 

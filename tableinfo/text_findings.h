@@ -33,6 +33,9 @@ struct finding {
     std::uint64_t number; // the hex digits skipped, the bytes after the ETX
     unsigned char place[PLACE_SHOWN];
     std::size_t place_length; // may exceed PLACE_SHOWN
+    // Every character of every occurrence, a bit each, so that the text can
+    // name those the first place does not show.
+    unsigned char characters[256 / 8];
 };
 
 // At most this many findings are kept; the rest are counted.
@@ -64,6 +67,10 @@ hex_text_observer findings_observer(text_findings* findings);
 
 // The kind's name as the listing shows it: "header", "lone-digit", ...
 const char* finding_kind_name(int kind);
+
+// Room for any finding's text: its place, escaped, and every byte value
+// escaped in the list of its characters.
+constexpr std::size_t FINDING_TEXT_SIZE = 2048;
 
 // The finding's text, without its position and kind, into `text`.
 void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size);

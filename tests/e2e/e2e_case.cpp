@@ -8,6 +8,7 @@
 #include "tests/e2e/fault_launchers.h"
 #include "tests/kit/files.h"
 #include "tests/kit/text.h"
+#include "tests/e2e/json_schema_check.h"
 
 std::string with_program_name(const std::string& text, const std::string& name)
 {
@@ -137,6 +138,9 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         EXPECT_TRUE(exists) << f.name << " should exist";
         EXPECT_EQ(show_bytes(content), show_bytes(f.content)) << "content of " << f.name;
     }
+    // A whole JSON document is held to the program's schema too.
+    if (json_option_given(c.args) && c.prefix.empty() && c.stdout_to.empty() && !r.out.empty())
+        expect_valid_json(target, r.out);
     for (const std::string& name : c.absent) {
         bool exists = false;
         read_file(dir + "/" + name, &exists);

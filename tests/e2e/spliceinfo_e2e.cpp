@@ -20,6 +20,7 @@
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
 #include "tests/kit/utf8_check.h"
+#include "tests/e2e/json_schema_check.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
 
 // The clean join as one JSON document.
 const std::string CLEAN_JSON = R"({
+  "schema_version": 1,
   "inputs": [
     {
       "name": "boot.srec",
@@ -546,6 +548,28 @@ const std::vector<e2e_case>& cases()
                         "  --version  the version\n"
                         "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
                         "not be done.\n"},
+        // The help and the version go through the report's checked output:
+        // a failed write is told, with its reason.
+        {.name = "help_to_a_full_disk",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "version_to_a_full_disk",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "help_to_closed_standard_output",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
+        {.name = "version_to_closed_standard_output",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
         // Failures: named with the system's reason, later inputs still read.
         {.name = "missing_input_among_others",
          .args = {"missing.srec", "a.srec", "adir", "b.srec"},
@@ -650,7 +674,8 @@ const std::vector<memory_case>& memory_cases()
          .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
                  .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
                  .status = 2,
-                 .out = "{\n  \"inputs\": [],\n  \"join\": null,\n  \"problems\": [],\n  \"notes\": [],\n"
+                 .out = "{\n  \"schema_version\": 1,\n  \"inputs\": [],\n  \"join\": null,\n"
+                        "  \"problems\": [],\n  \"notes\": [],\n"
                         "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
                  .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},
         {.name = "many_ranges_standard_input_pipe",
@@ -715,7 +740,8 @@ std::string spread_json()
         return text + "\n" + std::string(indent).substr(2) + "]";
     };
     const std::string n = std::to_string(SPREAD);
-    return "{\n  \"inputs\": [\n    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
+    return "{\n  \"schema_version\": 1,\n  \"inputs\": [\n"
+           "    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
            std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
            "      \"ranges\": " + ranges("        ") +
            ",\n      \"records\": {\"S0\": 1, \"S1\": 0, \"S2\": 0, \"S3\": " + n +
@@ -869,10 +895,40 @@ TEST_P(spliceinfo_json, is_valid)
     std::string error;
     EXPECT_TRUE(parse_json(r.out, &document, &error)) << error << "\n" << show_bytes(r.out);
     EXPECT_EQ(utf8_fault(r.out), std::string::npos) << show_bytes(r.out);
+    expect_valid_json(target, r.out);
     remove_tree(dir);
 }
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_json, json_rows());
+
+// The schema holds the JSON to its members: the document of a join with a
+// problem and notes passes; without a member, with one more or with
+// another schema_version it is refused.
+TEST(spliceinfo_json_schema, refuses_a_document_it_does_not_describe)
+{
+    const std::string& reason = json_schema_skip_reason();
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    const e2e_target& target = program_under_test();
+    const std::string schema = json_schema_of(target);
+    ASSERT_FALSE(schema.empty()) << "spliceinfo/spliceinfo.schema.json";
+    std::string dir = make_temp_dir();
+    write_file(dir + "/a.srec", HDR + E2000 + S7);
+    run_result r = run_program(target, dir, {"--json", "a.srec", "a.srec"}, "",
+                               run_options{target.windows ? target.windows_name : "spliceinfo", false, ""});
+    remove_tree(dir);
+    const std::string document = replace_all(r.out, "\r\n", "\n");
+    EXPECT_EQ(json_schema_errors(schema, document), "");
+    const std::string start = ",\n    \"start_address\": 0\n";
+    ASSERT_NE(document.find(start), std::string::npos) << document;
+    const std::string broken[] = {
+        replace_all(document, start, "\n"),
+        replace_all(document, "  \"problems\": [", "  \"verdict\": 1,\n  \"problems\": ["),
+        replace_all(document, "\"schema_version\": 1,", "\"schema_version\": 2,"),
+    };
+    for (const std::string& text : broken)
+        EXPECT_NE(json_schema_errors(schema, text), "") << text;
+}
 
 // Files that other tools wrote, as a user gets them: GNU objcopy without
 // --srec-forceS3 (S1 records, S9), srec_cat by default (S5 count records),

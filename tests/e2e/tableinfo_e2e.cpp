@@ -16,6 +16,7 @@
 #include "tests/kit/json_value.h"
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
+#include "tests/e2e/json_schema_check.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ const std::vector<e2e_case>& cases()
              "broken: section 1 at byte 4 (line 3, column 22): expected a count word, 1 byte left; " +
              END_32 +
              "3:7: lower-case: \"ab\": the reader drops these, as a to f in lower case are not hex digits; 3 "
-             "times, the last at 3:19\n"},
+             "times, the last at 3:19; the characters: \"abcdef\"\n"},
         {.name = "finding_lower_case_splits_a_run",
          .args = {},
          .input = zeros_with("", "1f 3a4B"),
@@ -267,7 +268,7 @@ const std::vector<e2e_case>& cases()
                 "end: count word 0 at byte 4, 1 byte after it; 0 sections, 0 tail words\n"
                 "3:25: lower-case: \"1f\": the reader drops these, as a to f in lower case are not hex "
                 "digits; 2 "
-                "times, the last at 3:28\n"},
+                "times, the last at 3:28; the characters: \"13af\"\n"},
         {.name = "finding_header_missing",
          .args = {},
          .input = BOOT_XXD,
@@ -325,13 +326,35 @@ const std::vector<e2e_case>& cases()
          .input = zeros_with("0 0 ", "5"),
          .status = 1,
          .out = ZEROS_LISTING + "3:1: lone-digit: \"0\": a digit without its pair, which the reader drops; 3 "
-                                "times, the last at 3:29\n"},
+                                "times, the last at 3:29; the characters: \"05\"\n"},
         {.name = "finding_stray",
          .args = {},
          .input = zeros_with("G ", ""),
          .status = 1,
          .out = ZEROS_LISTING +
                 "3:1: stray: \"G\": not a hex digit, a blank or a line end; the reader skips it\n"},
+        // A run of findings names every character it holds: those of its
+        // later places, and those past the 24 characters a place shows; a
+        // run of the same characters needs no list.
+        {.name = "finding_strays_of_two_characters",
+         .args = {},
+         .input = zeros_with("x ", "\nG"),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips "
+                                "it; 2 times, the last at 4:1; the characters: \"Gx\"\n"},
+        {.name = "finding_strays_of_one_character",
+         .args = {},
+         .input = zeros_with("x ", "x x"),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips "
+                                "it; 3 times, the last at 3:29\n"},
+        {.name = "finding_place_longer_than_shown",
+         .args = {},
+         .input = zeros_with(std::string(24, 'x') + "yz\x01 ", ""),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"" + std::string(24, 'x') +
+                "...\": not a hex digit, a blank or a line end; the reader skips it; the characters: "
+                "\"\\x01xyz\"\n"},
         {.name = "finding_after_etx",
          .args = {},
          .input = zeros_with("", "") + "12 34\n",
@@ -455,6 +478,28 @@ const std::vector<e2e_case>& cases()
         // The listers' command line: options before the names, "--" ends
         // them, any other word with a hyphen before the names refused.
         {.name = "help", .args = {"--help"}, .status = 0, .out = USAGE + HELP},
+        // The help and the version go through the listings' checked output:
+        // a failed write is told, with its reason.
+        {.name = "help_to_a_full_disk",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "version_to_a_full_disk",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: No space left on device\n",
+         .stdout_to = "/dev/full"},
+        {.name = "help_to_closed_standard_output",
+         .args = {"--help"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
+        {.name = "version_to_closed_standard_output",
+         .args = {"--version"},
+         .status = 2,
+         .err = "%P: standard output: Bad file descriptor\n",
+         .closed = "1"},
         {.name = "unknown_option",
          .args = {"-x", "boot.hex"},
          .given = {{"boot.hex", BOOT}},
@@ -546,8 +591,8 @@ std::string many_sections_listing()
 
 std::string many_sections_json()
 {
-    std::string text = "[\n{\n  \"name\": \"many.hex\",\n  \"bytes\": " + std::to_string(8 + 12 * MANY) +
-                       ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
+    std::string text = "[\n{\n  \"schema_version\": 1,\n  \"name\": \"many.hex\",\n  \"bytes\": " +
+                       std::to_string(8 + 12 * MANY) + ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
     for (int i = 1; i <= MANY; ++i) {
         char row[192];
         std::snprintf(row, sizeof row,
@@ -645,6 +690,7 @@ TEST(tableinfo_json, findings_past_the_kept_ones_counted_once)
     ASSERT_TRUE(
         parse_json(program_under_test().windows ? replace_all(r.out, "\r\n", "\n") : r.out, &all, &error))
         << error;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.items.size(), 2u);
     for (const json_value& input : all.items) {
         EXPECT_EQ(input["findings"].items.size(), 1000u) << input["name"].text;
@@ -664,10 +710,12 @@ TEST(tableinfo_json, parsed)
     json_value all;
     std::string error;
     ASSERT_TRUE(parse_json(out, &all, &error)) << error << "\n" << out;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.kind, json_value::ARRAY);
     ASSERT_EQ(all.items.size(), 4u);
-    const std::vector<std::string> members = {"name",   "bytes",    "lead_word",           "sections", "end",
-                                              "broken", "findings", "findings_not_listed", "error"};
+    const std::vector<std::string> members = {
+        "schema_version",      "name", "bytes", "lead_word", "sections", "end", "broken", "findings",
+        "findings_not_listed", "error"};
     for (const json_value& input : all.items)
         EXPECT_EQ(input.order, members);
 
@@ -724,6 +772,30 @@ TEST(tableinfo_json, parsed)
               "\"ab\": the reader drops these, as a to f in lower case are not hex digits");
 }
 
+// The schema holds the JSON to its members: the document of a good image
+// and a broken one passes; without a member, with one more or with another
+// schema_version it is refused.
+TEST(tableinfo_json, schema_refuses_a_document_it_does_not_describe)
+{
+    const std::string& reason = json_schema_skip_reason();
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+    const std::string schema = json_schema_of(program_under_test());
+    ASSERT_FALSE(schema.empty()) << "tableinfo/tableinfo.schema.json";
+    run_result r = run_in({{"boot.hex", BOOT}, {"cut.hex", CUT_TAIL}}, {"--json", "boot.hex", "cut.hex"});
+    const std::string document = replace_all(r.out, "\r\n", "\n");
+    EXPECT_EQ(json_schema_errors(schema, document), "");
+    const std::string bytes = "  \"bytes\": 80,\n";
+    ASSERT_NE(document.find(bytes), std::string::npos) << document;
+    const std::string broken[] = {
+        replace_all(document, bytes, ""),
+        replace_all(document, bytes, bytes + "  \"image\": 80,\n"),
+        replace_all(document, "\"schema_version\": 1,", "\"schema_version\": 2,"),
+    };
+    for (const std::string& text : broken)
+        EXPECT_NE(json_schema_errors(schema, text), "") << text;
+}
+
 // Names that are not UTF-8, and text with quotes and control characters,
 // stay valid JSON; the name comes back byte for byte.
 TEST(tableinfo_json, any_name)
@@ -736,6 +808,7 @@ TEST(tableinfo_json, any_name)
     json_value all;
     std::string error;
     ASSERT_TRUE(parse_json(r.out, &all, &error)) << error << "\n" << r.out;
+    expect_valid_json(program_under_test(), r.out);
     ASSERT_EQ(all.items.size(), 1u);
     EXPECT_EQ(all.items[0]["name"].text, name);
     ASSERT_EQ(all.items[0]["findings"].items.size(), 1u);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs examples/make_boot_image.py as a user does: bad arguments end in one
-line on standard error and exit status 2; good ones give the example image.
+line on standard error and exit status 2; good ones give the example image;
+a reader that goes away ends it quietly with 0.
 
     make_boot_image_test.py <path of make_boot_image.py> <examples dir>
 """
@@ -84,6 +85,17 @@ with tempfile.TemporaryDirectory() as scratch:
         "%02X%s" % (b, "\n" if i % 24 == 23 else " ") for i, b in enumerate(image)) + "\n\x03"
     result = run("--lead", "ABCD", f"08000000:{big}")
     expect(result.returncode == 0 and result.stdout == text.encode(), "a large image's text differs")
+
+    # A reader that goes away after two lines (| head -2), long before the
+    # 3 MB of text are written: quiet, exit status 0, as yes is.
+    with subprocess.Popen([sys.executable, SCRIPT, "--lead", "ABCD", f"08000000:{big}"],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE) as head:
+        lines = head.stdout.readline() + head.stdout.readline()
+        head.stdout.close()
+        err = head.stderr.read()
+        expect(head.wait() == 0 and err == b"",
+               f"a reader that goes away: exit {head.returncode}, {err[-200:]!r}")
+        expect(lines == b"\x02\n$A000000\n", f"a reader that goes away read {lines!r}")
 
     result = run("--help")
     help_text = result.stdout.decode()
