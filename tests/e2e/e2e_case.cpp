@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 
 #include "tests/e2e/fault_launchers.h"
+#include "tests/e2e/json_schema_check.h"
 #include "tests/kit/files.h"
 #include "tests/kit/text.h"
-#include "tests/e2e/json_schema_check.h"
 
 std::string with_program_name(const std::string& text, const std::string& name)
 {

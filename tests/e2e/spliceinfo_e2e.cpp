@@ -14,13 +14,13 @@
 #include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
+#include "tests/e2e/json_schema_check.h"
 #include "tests/kit/block_edges.h"
 #include "tests/kit/files.h"
 #include "tests/kit/json_value.h"
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
 #include "tests/kit/utf8_check.h"
-#include "tests/e2e/json_schema_check.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
+#include "tests/e2e/json_schema_check.h"
 #include "tests/kit/files.h"
 #include "tests/kit/hex_layout.h"
 #include "tests/kit/json_value.h"
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
-#include "tests/e2e/json_schema_check.h"
 
 namespace {
 
