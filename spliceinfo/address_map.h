@@ -1,10 +1,12 @@
 #pragma once
 // Where the kept data records write: disjoint stretches of addresses, each
-// with the input and lines of the records that wrote it first. Records
-// that follow each other in one input, line after line, at rising
-// addresses and of one length (the first and the last may be shorter) make
-// one stretch, so a file written in order costs one entry however large it
-// is, and the line of any of its bytes is still known exactly.
+// with the input and lines of the records that wrote it first. A record
+// that touches a stretch of its input, on either side, joins it, so the
+// entries grow with the ranges written, in whatever order the records
+// come. Records that follow each other line after line at rising
+// addresses and of one length (the first and the last may be shorter)
+// keep the line of each byte known exactly; of any other stretch the
+// span of its lines is known.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,8 @@ struct stretch {
     std::uint64_t length;     // the length of the records after the first; 0 until known
     std::uint64_t lines;      // the records in the stretch
     std::uint64_t last_line;  // the line of the last record
+    std::uint64_t min_line;   // the lowest and the highest line of its records
+    std::uint64_t max_line;
     int input;
     bool regular; // the lines of the records follow the rule above
     bool closed;  // a shorter record ended the stretch
@@ -38,6 +42,7 @@ struct overlap_part {
 struct address_ranges {
     ordered_tree<stretch> stretches;
     std::uint32_t last_grown; // the stretch the last record grew, or NO_NODE
+    bool grown_down;          // it grew at its start, downwards
 };
 
 void init_address_ranges(address_ranges* ranges);
