@@ -186,7 +186,10 @@ void data_record(scanner* s, const srecord& r)
     const std::uint64_t top = std::uint64_t{1} << (8 * r.address_bytes);
     std::uint64_t placed = r.data_bytes;
     if (std::uint64_t{r.address} + r.data_bytes > top) {
-        note(s, KIND_ADDRESS_WRAP, s->in->lines, continues_run(s, KIND_ADDRESS_WRAP),
+        // An S3 record's text says what is left out: it runs with S3 alone.
+        const entry* last = last_entry(model, KIND_ADDRESS_WRAP, s->input);
+        const bool run = continues_run(s, KIND_ADDRESS_WRAP) && (last->a == 3) == (r.type == 3);
+        note(s, KIND_ADDRESS_WRAP, s->in->lines, run,
              entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
         if (r.type == 3)
             placed = top - r.address;
