@@ -151,9 +151,10 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
         // gap joins the stretch before it, the one after it, or both.
         const std::uint64_t gap_end = it != NO_NODE ? lower(end, map->nodes[it].key) : end;
         const std::uint32_t before = tree_before(map, it);
-        const bool joins_before = before != NO_NODE && map->nodes[before].end == at &&
-                                  map->nodes[before].input == input;
-        const bool joins_after = it != NO_NODE && map->nodes[it].key == gap_end && map->nodes[it].input == input;
+        const bool joins_before =
+            before != NO_NODE && map->nodes[before].end == at && map->nodes[before].input == input;
+        const bool joins_after =
+            it != NO_NODE && map->nodes[it].key == gap_end && map->nodes[it].input == input;
         if (joins_before && joins_after) {
             // The part of the record over the stretch after the gap is
             // named by that stretch's lines, before the two become one.
@@ -192,7 +193,8 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
             grown = it;
             ranges->grown_down = at == first && gap_end == end;
         } else {
-            const stretch s{at, gap_end, line, end, 0, 1, line, line, line, input, true, false, NO_NODE, NO_NODE, 0};
+            const stretch s{at,   gap_end, line, end,   0,       1,       line, line,
+                            line, input,   true, false, NO_NODE, NO_NODE, 0};
             grown = tree_insert(map, s);
             if (grown == NO_NODE)
                 return ENOMEM;
