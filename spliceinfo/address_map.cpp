@@ -54,13 +54,15 @@ bool grow(stretch* s, std::uint64_t length, int input, std::uint64_t line)
 // Grows a stretch of the same input at its start, down to `first`: the
 // line of each byte is no longer known, only the span of the lines.
 // `first` must be above the end of the stretch before it.
-bool grow_down(stretch* s, std::uint64_t first, int input, std::uint64_t line)
+bool grow_down(ordered_tree<stretch>* map, std::uint32_t i, std::uint64_t first, int input,
+               std::uint64_t line)
 {
+    stretch* s = &map->nodes[i];
     if (s->input != input)
         return false;
     s->regular = false;
-    s->key = first;
     take_line(s, line);
+    tree_rekey(map, i, first);
     return true;
 }
 
@@ -122,7 +124,7 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
     if (grown != NO_NODE && ranges->grown_down && map->nodes[grown].key == end) {
         const std::uint32_t before = tree_before(map, grown);
         if ((before == NO_NODE || map->nodes[before].end <= first) &&
-            grow_down(&map->nodes[grown], first, input, line))
+            grow_down(map, grown, first, input, line))
             return 0;
     }
 
@@ -189,12 +191,11 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
             take_line(&low, line);
             grown = NO_NODE;
         } else if (joins_after) {
-            grow_down(&map->nodes[it], at, input, line);
+            grow_down(map, it, at, input, line);
             grown = it;
             ranges->grown_down = at == first && gap_end == end;
         } else {
-            const stretch s{at,   gap_end, line, end,   0,       1,       line, line,
-                            line, input,   true, false, NO_NODE, NO_NODE, 0};
+            const stretch s{at, gap_end, line, end, 0, 1, line, line, line, input, true, false, NO_NODE};
             grown = tree_insert(map, s);
             if (grown == NO_NODE)
                 return ENOMEM;
@@ -256,20 +257,28 @@ int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
             return 0;
         }
     }
-    // Every range that touches the new one is merged into it. The ranges
-    // held touch no other, so only the last that starts at or before the
-    // new one's end can touch it, each time.
-    for (;;) {
-        const std::uint32_t it = tree_last_at_most(map, end);
-        if (it == NO_NODE || map->nodes[it].end < first)
-            break;
-        const range_node r = map->nodes[it];
-        first = lower(first, r.key);
-        end = higher(end, r.end);
-        tree_erase(map, r.key);
+    // Every range that touches the new one is merged into the last of
+    // them, the last that starts at or before the new one's end. The
+    // ranges held touch no other, so those before it that touch follow it
+    // one by one, downwards.
+    const std::uint32_t it = tree_last_at_most(map, end);
+    if (it == NO_NODE || map->nodes[it].end < first) {
+        grown = tree_insert(map, range_node{first, end, NO_NODE});
+        return grown == NO_NODE ? ENOMEM : 0;
     }
-    grown = tree_insert(map, range_node{first, end, NO_NODE, NO_NODE, 0});
-    return grown == NO_NODE ? ENOMEM : 0;
+    std::uint64_t low = first;
+    for (std::uint32_t b = tree_before(map, it); b != NO_NODE && map->nodes[b].end >= first;
+         b = tree_before(map, it)) {
+        const std::uint64_t key = map->nodes[b].key;
+        low = lower(low, key);
+        tree_erase(map, key);
+    }
+    range_node& r = map->nodes[it];
+    r.end = higher(r.end, end);
+    if (low < r.key)
+        tree_rekey(map, it, low);
+    grown = it;
+    return 0;
 }
 
 int next_range(const range_set* set, range_cursor* cursor, address_range* range)

@@ -24,10 +24,9 @@ struct stretch {
     std::uint64_t min_line;   // the lowest and the highest line of its records
     std::uint64_t max_line;
     int input;
-    bool regular; // the lines of the records follow the rule above
-    bool closed;  // a shorter record ended the stretch
-    std::uint32_t left, right;
-    int height;
+    bool regular;       // the lines of the records follow the rule above
+    bool closed;        // a shorter record ended the stretch
+    std::uint32_t next; // the chain of erased nodes
 };
 
 // A part of a new record that an earlier one wrote already.
@@ -84,8 +83,7 @@ std::uint64_t written_bytes(const address_ranges* ranges);
 struct range_node {
     std::uint64_t key; // the first address
     std::uint64_t end;
-    std::uint32_t left, right;
-    int height;
+    std::uint32_t next; // the chain of erased nodes
 };
 
 struct range_set {
