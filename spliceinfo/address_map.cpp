@@ -116,17 +116,12 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
     // The common cases: the record continues the one before it, at rising
     // or at falling addresses.
     std::uint32_t& grown = ranges->last_grown;
-    if (grown != NO_NODE && !ranges->grown_down && map->nodes[grown].end == first) {
-        const std::uint32_t next = tree_after(map, grown);
-        if ((next == NO_NODE || map->nodes[next].key >= end) && grow(&map->nodes[grown], length, input, line))
-            return 0;
-    }
-    if (grown != NO_NODE && ranges->grown_down && map->nodes[grown].key == end) {
-        const std::uint32_t before = tree_before(map, grown);
-        if ((before == NO_NODE || map->nodes[before].end <= first) &&
-            grow_down(map, grown, first, input, line))
-            return 0;
-    }
+    if (grown != NO_NODE && !ranges->grown_down && map->nodes[grown].end == first &&
+        end <= ranges->grown_limit && grow(&map->nodes[grown], length, input, line))
+        return 0;
+    if (grown != NO_NODE && ranges->grown_down && map->nodes[grown].key == end &&
+        first >= ranges->grown_limit && grow_down(map, grown, first, input, line))
+        return 0;
 
     std::uint32_t it = tree_first_above(map, first);
     const std::uint32_t before_first = tree_before(map, it);
@@ -208,6 +203,13 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
         grown = NO_NODE;
     if (grown != NO_NODE && ranges->grown_down && map->nodes[grown].key != first)
         grown = NO_NODE;
+    if (grown != NO_NODE && !ranges->grown_down) {
+        const std::uint32_t next = tree_after(map, grown);
+        ranges->grown_limit = next != NO_NODE ? map->nodes[next].key : UINT64_MAX;
+    } else if (grown != NO_NODE) {
+        const std::uint32_t before = tree_before(map, grown);
+        ranges->grown_limit = before != NO_NODE ? map->nodes[before].end : 0;
+    }
     return 0;
 }
 
@@ -250,12 +252,9 @@ int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
     ordered_tree<range_node>* map = &set->ranges;
     std::uint64_t end = first + length;
     std::uint32_t& grown = set->last_grown;
-    if (grown != NO_NODE && map->nodes[grown].end == first) {
-        const std::uint32_t next = tree_after(map, grown);
-        if (next == NO_NODE || map->nodes[next].key > end) {
-            map->nodes[grown].end = end;
-            return 0;
-        }
+    if (grown != NO_NODE && map->nodes[grown].end == first && end < set->grown_limit) {
+        map->nodes[grown].end = end;
+        return 0;
     }
     // Every range that touches the new one is merged into the last of
     // them, the last that starts at or before the new one's end. The
@@ -264,7 +263,11 @@ int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
     const std::uint32_t it = tree_last_at_most(map, end);
     if (it == NO_NODE || map->nodes[it].end < first) {
         grown = tree_insert(map, range_node{first, end, NO_NODE});
-        return grown == NO_NODE ? ENOMEM : 0;
+        if (grown == NO_NODE)
+            return ENOMEM;
+        const std::uint32_t next = tree_after(map, grown);
+        set->grown_limit = next != NO_NODE ? map->nodes[next].key : UINT64_MAX;
+        return 0;
     }
     std::uint64_t low = first;
     for (std::uint32_t b = tree_before(map, it); b != NO_NODE && map->nodes[b].end >= first;
@@ -278,6 +281,8 @@ int add_range(range_set* set, std::uint64_t first, std::uint64_t length)
     if (low < r.key)
         tree_rekey(map, it, low);
     grown = it;
+    const std::uint32_t next = tree_after(map, grown);
+    set->grown_limit = next != NO_NODE ? map->nodes[next].key : UINT64_MAX;
     return 0;
 }
 

@@ -42,6 +42,9 @@ struct address_ranges {
     ordered_tree<stretch> stretches;
     std::uint32_t last_grown; // the stretch the last record grew, or NO_NODE
     bool grown_down;          // it grew at its start, downwards
+    // How far it may grow without a lookup: the next stretch's start, or
+    // downwards the end of the one before.
+    std::uint64_t grown_limit;
 };
 
 void init_address_ranges(address_ranges* ranges);
@@ -88,7 +91,8 @@ struct range_node {
 
 struct range_set {
     ordered_tree<range_node> ranges;
-    std::uint32_t last_grown; // the range the last one grew, or NO_NODE
+    std::uint32_t last_grown;  // the range the last one grew, or NO_NODE
+    std::uint64_t grown_limit; // the start of the range after it
 };
 
 void init_range_set(range_set* set);

@@ -115,8 +115,10 @@ bool continues_run(scanner* s, entry_kind kind)
     return last != nullptr && s->last_marked != 0 && last->last_line == s->last_marked;
 }
 
-void flush_blanks(scanner* s)
+inline void flush_blanks(scanner* s)
 {
+    if (s->blank_first == 0)
+        return;
     for (std::uint64_t l = s->blank_first; l != 0 && l <= s->blank_last; ++l)
         note(s, KIND_BLANK_LINE, l, l != s->blank_first || continues_run(s, KIND_BLANK_LINE));
     s->blank_first = s->blank_last = 0;
