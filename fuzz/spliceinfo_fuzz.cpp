@@ -4,8 +4,11 @@
 // the join; a plain decoder here reads the join back as a flash programmer
 // would. Properties: spliceinfo's join ranges, in its model and in its JSON
 // document, are exactly the addresses the join's data records write, and
-// its count of data records is theirs; the JSON document is valid JSON in
-// UTF-8; the listing is written too.
+// its count of data records is theirs; its count-record problems are the
+// S5 and S6 records whose whole count field is not the number of data
+// records before them; its termination records are the join's S8 and S9
+// records, and one is a problem exactly when a data record follows one;
+// the JSON document is valid JSON in UTF-8; the listing is written too.
 
 #include <algorithm>
 #include <cstdint>
@@ -41,11 +44,16 @@ int digit_value(char c)
 struct decoded {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges; // first, last; merged
     std::uint64_t data_records = 0;
+    std::uint64_t wrong_counts = 0; // S5 and S6 records that count other than the records before them
+    std::uint64_t terminations = 0; // S8 and S9 records
+    bool data_after_termination = false;
 };
 
-// The join read back line by line: a data record is S1, S2 or S3, hex
-// digits in pairs, a byte count that matches; its data counts unless it
-// runs past the top of its addresses. The checksum is not asked.
+// The join read back line by line: a record is S, a type digit, hex digits
+// in pairs, a byte count that matches. A data record (S1, S2, S3) places
+// its data at its linear addresses, an S3 record's only up to FFFFFFFF.
+// A count record (S5, S6) counts with its whole field. The checksum is
+// not asked.
 decoded decode_join(const std::string& text)
 {
     decoded d;
@@ -58,7 +66,8 @@ decoded decode_join(const std::string& text)
         start = lf == std::string::npos ? text.size() : lf + 1;
         if (lf != std::string::npos && !line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.size() < 4 || line[0] != 'S' || line[1] < '1' || line[1] > '3' || line.size() % 2 != 0)
+        if (line.size() < 4 || line[0] != 'S' || line[1] < '1' || line[1] > '9' || line[1] == '4' ||
+            line[1] == '7' || line.size() % 2 != 0)
             continue;
         std::vector<unsigned> bytes;
         bool hex = true;
@@ -68,15 +77,31 @@ decoded decode_join(const std::string& text)
             hex = hex && hi >= 0 && lo >= 0;
             bytes.push_back(static_cast<unsigned>(hi * 16 + lo));
         }
-        const std::size_t width = static_cast<std::size_t>(line[1] - '0') + 1;
+        const int type = line[1] - '0';
+        // The address field: 2 bytes for S1, S5, S9; 3 for S2, S6, S8; 4 for S3.
+        const std::size_t width = type == 3 ? 4 : type == 2 || type == 6 || type == 8 ? 3 : 2;
         if (!hex || bytes[0] != bytes.size() - 1 || bytes.size() < width + 2)
             continue;
+        if (type == 5 || type == 6) {
+            std::uint64_t count = 0;
+            for (std::size_t i = 1; i + 1 < bytes.size(); ++i)
+                count = count > (UINT64_MAX >> 8) ? UINT64_MAX : count << 8 | bytes[i];
+            d.wrong_counts += count != d.data_records;
+            continue;
+        }
+        if (type == 8 || type == 9) {
+            ++d.terminations;
+            continue;
+        }
         ++d.data_records;
+        d.data_after_termination = d.data_after_termination || d.terminations > 0;
         std::uint64_t address = 0;
         for (std::size_t i = 1; i <= width; ++i)
             address = address << 8 | bytes[i];
-        const std::uint64_t count = bytes.size() - width - 2;
-        if (count == 0 || address + count > (std::uint64_t{1} << (8 * width)))
+        std::uint64_t count = bytes.size() - width - 2;
+        if (type == 3 && address + count > (std::uint64_t{1} << 32))
+            count = (std::uint64_t{1} << 32) - address;
+        if (count == 0)
             continue;
         spans.emplace_back(address, address + count - 1);
     }
@@ -139,6 +164,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_check(ranges[i].first == join.ranges[i].first && ranges[i].last == join.ranges[i].second,
                    "each range is the join's");
     fuzz_check(model.data_records == join.data_records, "as many data records as the join has");
+    std::uint64_t wrong_counts = 0, inside = 0, at_end = 0;
+    for (std::size_t i = 0; i < model.entry_count; ++i) {
+        const entry& e = model.entries[i];
+        wrong_counts += e.kind == KIND_COUNT_RECORD ? e.lines : 0;
+        inside += e.kind == KIND_TERMINATION_INSIDE ? e.lines : 0;
+        at_end += e.kind == KIND_TERMINATION_AT_END ? e.lines : 0;
+    }
+    fuzz_check(wrong_counts == join.wrong_counts, "the wrong counts are the join's");
+    fuzz_check(inside + at_end == join.terminations, "the termination records are the join's");
+    fuzz_check((inside > 0) == join.data_after_termination,
+               "a termination is a problem when data follows it");
 
     const std::string json = written(write_json, &model);
     json_value document;

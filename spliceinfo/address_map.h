@@ -1,10 +1,12 @@
 #pragma once
 // Where the kept data records write: disjoint stretches of addresses, each
-// with the input and lines of the records that wrote it first. Records
-// that follow each other in one input, line after line, at rising
-// addresses and of one length (the first and the last may be shorter) make
-// one stretch, so a file written in order costs one entry however large it
-// is, and the line of any of its bytes is still known exactly.
+// with the input and lines of the records that wrote it first. A record
+// that touches a stretch of its input, on either side, joins it, so the
+// entries grow with the ranges written, in whatever order the records
+// come. Records that follow each other line after line at rising
+// addresses and of one length (the first and the last may be shorter)
+// keep the line of each byte known exactly; of any other stretch the
+// span of its lines is known.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +21,12 @@ struct stretch {
     std::uint64_t length;     // the length of the records after the first; 0 until known
     std::uint64_t lines;      // the records in the stretch
     std::uint64_t last_line;  // the line of the last record
+    std::uint64_t min_line;   // the lowest and the highest line of its records
+    std::uint64_t max_line;
     int input;
-    bool regular; // the lines of the records follow the rule above
-    bool closed;  // a shorter record ended the stretch
-    std::uint32_t left, right;
-    int height;
+    bool regular;       // the lines of the records follow the rule above
+    bool closed;        // a shorter record ended the stretch
+    std::uint32_t next; // the chain of erased nodes
 };
 
 // A part of a new record that an earlier one wrote already.
@@ -38,6 +41,10 @@ struct overlap_part {
 struct address_ranges {
     ordered_tree<stretch> stretches;
     std::uint32_t last_grown; // the stretch the last record grew, or NO_NODE
+    bool grown_down;          // it grew at its start, downwards
+    // How far it may grow without a lookup: the next stretch's start, or
+    // downwards the end of the one before.
+    std::uint64_t grown_limit;
 };
 
 void init_address_ranges(address_ranges* ranges);
@@ -79,13 +86,13 @@ std::uint64_t written_bytes(const address_ranges* ranges);
 struct range_node {
     std::uint64_t key; // the first address
     std::uint64_t end;
-    std::uint32_t left, right;
-    int height;
+    std::uint32_t next; // the chain of erased nodes
 };
 
 struct range_set {
     ordered_tree<range_node> ranges;
-    std::uint32_t last_grown; // the range the last one grew, or NO_NODE
+    std::uint32_t last_grown;  // the range the last one grew, or NO_NODE
+    std::uint64_t grown_limit; // the start of the range after it
 };
 
 void init_range_set(range_set* set);

@@ -39,7 +39,14 @@ int read_input(const char* program, const char* name, int position, join_model* 
     if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
         const int error_number = errno != 0 ? errno : ENOENT;
         report_input_failure(program, shown, error_number);
-        return error_number == ENOMEM ? ENOMEM : 1;
+        if (error_number == ENOMEM)
+            return ENOMEM;
+        // Its place in the report says it was not read.
+        const int input = add_input(model, shown, position);
+        if (input < 0)
+            return ENOMEM;
+        model->inputs[input].error_number = error_number;
+        return 1;
     }
     const int input = add_input(model, shown, position);
     const int failure = input < 0 ? ENOMEM : scan_input(in, model, input, position > 1, block, state);
@@ -47,8 +54,13 @@ int read_input(const char* program, const char* name, int position, join_model* 
         std::fclose(in);
     if (failure != 0) {
         report_input_failure(program, shown, failure);
-        return failure == ENOMEM ? ENOMEM : 1;
+        if (failure == ENOMEM)
+            return ENOMEM;
+        model->inputs[input].opened = true;
+        model->inputs[input].error_number = failure;
+        return 1;
     }
+    model->inputs[input].opened = true;
     model->inputs[input].read = true;
     return 0;
 }

@@ -20,6 +20,19 @@ struct line_view {
     std::size_t length;
 };
 
+// The pieces after a CR in a later input's first line, which splicer drops
+// whole: a file with CR line ends, or records run on after a CR, loses
+// every record there with it.
+struct after_cr_pieces {
+    bool after_cr; // a CR has been seen: the piece being read follows one
+    bool stopped;  // a piece that begins "S7": splicer would stop there
+    char text[LINE_HOLD];
+    std::size_t held;
+    std::size_t length;
+    std::uint64_t data_records;
+    std::uint64_t data_bytes;
+};
+
 struct scanner {
     join_model* model;
     int input;
@@ -33,9 +46,50 @@ struct scanner {
     std::uint64_t first_after_data; // the first data record after the S7 line
     std::uint64_t kept_lines;
     bool narrow_noted;
-    int out_of_memory; // ENOMEM once an entry or a range could not be kept
+    after_cr_pieces pieces; // of the first line of a later input
+    int out_of_memory;      // ENOMEM once an entry or a range could not be kept
     overlap_part overlaps[OVERLAPS_MAX];
 };
+
+// The piece ends: a data record in it is one more lost.
+void end_piece(after_cr_pieces* p)
+{
+    if (p->length == 0 || p->stopped)
+        return;
+    if (p->length >= 2 && p->text[0] == 'S' && p->text[1] == '7') {
+        p->stopped = true;
+        return;
+    }
+    srecord r;
+    parse_record(p->text, p->held, p->length, &r);
+    if (r.fault == RECORD_OK && is_data_type(r.type)) {
+        ++p->data_records;
+        p->data_bytes += r.data_bytes;
+    }
+}
+
+// More characters of the first line, its LF not among them.
+void feed_pieces(after_cr_pieces* p, const char* text, std::size_t n)
+{
+    while (n > 0) {
+        const char* cr = static_cast<const char*>(std::memchr(text, '\r', n));
+        const std::size_t part = cr != nullptr ? static_cast<std::size_t>(cr - text) : n;
+        if (p->after_cr) {
+            const std::size_t room = LINE_HOLD - p->held;
+            std::memcpy(p->text + p->held, text, part < room ? part : room);
+            p->held += part < room ? part : room;
+            p->length += part;
+        }
+        if (cr == nullptr)
+            return;
+        if (p->after_cr)
+            end_piece(p);
+        p->after_cr = true;
+        p->held = p->length = 0;
+        text += part + 1;
+        n -= part + 1;
+    }
+}
 
 bool is_blank(const line_view& v)
 {
@@ -61,8 +115,10 @@ bool continues_run(scanner* s, entry_kind kind)
     return last != nullptr && s->last_marked != 0 && last->last_line == s->last_marked;
 }
 
-void flush_blanks(scanner* s)
+inline void flush_blanks(scanner* s)
 {
+    if (s->blank_first == 0)
+        return;
     for (std::uint64_t l = s->blank_first; l != 0 && l <= s->blank_last; ++l)
         note(s, KIND_BLANK_LINE, l, l != s->blank_first || continues_run(s, KIND_BLANK_LINE));
     s->blank_first = s->blank_last = 0;
@@ -75,17 +131,25 @@ void keep_header(scanner* s, const line_view& v, const srecord& r)
     decode_hex(v.text + r.data_offset, r.data_bytes, s->in->header);
 }
 
-void first_line(scanner* s, const line_view& v)
+void first_line(scanner* s, line_view v)
 {
     input_summary* in = s->in;
-    if (is_blank(v)) {
-        in->first_line = FIRST_LINE_BLANK;
-        note(s, KIND_FIRST_LINE_OTHER, 1, false, entry{.a = FIRST_LINE_BLANK});
-        return;
+    // Only what stands before a CR is judged as the line; the rest was
+    // counted as it came.
+    if (s->pieces.after_cr)
+        end_piece(&s->pieces);
+    const std::uint64_t lost = s->pieces.data_records;
+    in->first_line_lost_records = lost;
+    in->first_line_lost_bytes = s->pieces.data_bytes;
+    if (const void* cr = std::memchr(v.text, '\r', v.held)) {
+        v.held = v.length = static_cast<std::size_t>(static_cast<const char*>(cr) - v.text);
     }
     srecord r;
     parse_record(v.text, v.held, v.length, &r);
-    if (r.fault == RECORD_OK && r.type == 0) {
+    if (is_blank(v)) {
+        in->first_line = FIRST_LINE_BLANK;
+        note(s, KIND_FIRST_LINE_OTHER, 1, false, entry{.a = FIRST_LINE_BLANK});
+    } else if (r.fault == RECORD_OK && r.type == 0) {
         in->first_line = FIRST_LINE_HEADER;
         keep_header(s, v, r);
     } else if (r.fault == RECORD_OK && is_data_type(r.type)) {
@@ -94,12 +158,19 @@ void first_line(scanner* s, const line_view& v)
         in->first_line_address = r.address;
         in->first_line_bytes = r.data_bytes;
         note(s, KIND_FIRST_LINE_DATA, 1, false,
-             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
+             entry{.a = static_cast<std::uint64_t>(r.type),
+                   .b = r.address,
+                   .c = r.data_bytes,
+                   .d = lost > 0 ? lost + 1 : 0,
+                   .e = lost > 0 ? s->pieces.data_bytes + r.data_bytes : 0});
+        return;
     } else {
         in->first_line = FIRST_LINE_OTHER;
         note(s, KIND_FIRST_LINE_OTHER, 1, false,
              entry{.a = FIRST_LINE_OTHER, .b = static_cast<std::uint64_t>(r.type)});
     }
+    if (lost > 0)
+        note(s, KIND_FIRST_LINE_DATA, 1, false, entry{.d = lost, .e = s->pieces.data_bytes});
 }
 
 void data_record(scanner* s, const srecord& r)
@@ -111,20 +182,27 @@ void data_record(scanner* s, const srecord& r)
         s->narrow_noted = true;
         note(s, KIND_NARROW_DATA, s->in->lines, false, entry{.a = static_cast<std::uint64_t>(r.type)});
     }
-    // In 64 bits: an S3 record near the top must not wrap around.
+    // In 64 bits, so that nothing wraps. Past the top of its width an S1
+    // or S2 record's bytes lie at their linear addresses, where loaders of
+    // the 32-bit space put them; past FFFFFFFF an S3 record's have none.
     const std::uint64_t top = std::uint64_t{1} << (8 * r.address_bytes);
+    std::uint64_t placed = r.data_bytes;
     if (std::uint64_t{r.address} + r.data_bytes > top) {
-        note(s, KIND_ADDRESS_WRAP, s->in->lines, continues_run(s, KIND_ADDRESS_WRAP),
+        // An S3 record's text says what is left out: it runs with S3 alone.
+        const entry* last = last_entry(model, KIND_ADDRESS_WRAP, s->input);
+        const bool run = continues_run(s, KIND_ADDRESS_WRAP) && (last->a == 3) == (r.type == 3);
+        note(s, KIND_ADDRESS_WRAP, s->in->lines, run,
              entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
-        return;
+        if (r.type == 3)
+            placed = top - r.address;
     }
-    model->data_bytes += r.data_bytes;
-    if (r.data_bytes == 0)
+    model->data_bytes += placed;
+    if (placed == 0)
         return;
     std::size_t overlaps = 0;
-    if (add_range(&in->ranges, r.address, r.data_bytes) != 0 ||
-        add_record(&model->addresses, r.address, r.data_bytes, s->input, s->in->lines, s->overlaps,
-                   &overlaps) != 0) {
+    if (add_range(&in->ranges, r.address, placed) != 0 ||
+        add_record(&model->addresses, r.address, placed, s->input, s->in->lines, s->overlaps, &overlaps) !=
+            0) {
         s->out_of_memory = ENOMEM;
         return;
     }
@@ -155,7 +233,8 @@ void data_record(scanner* s, const srecord& r)
 void kept_line(scanner* s, const line_view& v)
 {
     ++s->kept_lines;
-    if (is_blank(v)) {
+    // Only an empty line is blank: blanks or tabs are no record to a loader.
+    if (v.length == 0) {
         if (s->blank_first == 0)
             s->blank_first = s->in->lines;
         s->blank_last = s->in->lines;
@@ -196,10 +275,19 @@ void kept_line(scanner* s, const line_view& v)
     case 2:
     case 3: data_record(s, r); break;
     case 5:
-    case 6:
-        note(s, KIND_COUNT_RECORD, s->in->lines, false,
-             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address});
+    case 6: {
+        // The count is the whole field after the byte count, however wide
+        // a tool wrote it, against the data records before it in the join.
+        std::uint64_t count = r.address;
+        unsigned char bytes[RECORD_DATA_MAX + 2];
+        decode_hex(v.text + r.data_offset, r.data_bytes, bytes);
+        for (std::size_t i = 0; i < r.data_bytes; ++i)
+            count = count > (UINT64_MAX >> 8) ? UINT64_MAX : count << 8 | bytes[i];
+        if (count != s->model->data_records)
+            note(s, KIND_COUNT_RECORD, s->in->lines, false,
+                 entry{.a = static_cast<std::uint64_t>(r.type), .b = count, .c = s->model->data_records});
         break;
+    }
     case 8:
     case 9:
         note(s, KIND_TERMINATION_INSIDE, s->in->lines, false,
@@ -314,14 +402,16 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
     for (;;) {
         errno = 0;
         const std::size_t n = std::fread(block, 1, IO_BLOCK_SIZE, in);
-        if (std::ferror(in)) {
+        // What arrived before a failed read is scanned all the same.
+        if (std::ferror(in))
             failure = errno != 0 ? errno : EIO;
-            break;
-        }
         std::size_t pos = 0;
         while (pos < n && s.out_of_memory == 0) {
             const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
             const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
+            // A later input's first line: what stands after a CR in it.
+            if (later && s.in->lines == 0)
+                feed_pieces(&s.pieces, block + pos, end - pos);
             if (!partial && lf != nullptr) {
                 scan_line(&s, line_view{block + pos, end - pos, end - pos},
                           end > pos && block[end - 1] == '\r', true);
@@ -342,14 +432,15 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             }
             pos = end + (lf != nullptr ? 1 : 0);
         }
-        if (std::feof(in) || s.out_of_memory != 0)
+        if (failure != 0 || std::feof(in) || s.out_of_memory != 0)
             break;
     }
     // What was read is not whole: the scan stops.
     if (s.out_of_memory != 0)
         return s.out_of_memory;
     if (failure != 0) {
-        // What was read is shown; what the rest holds is not known.
+        // The lines read whole are shown; a line the failure cut short is
+        // not judged, and what the rest holds is not known.
         flush_blanks(&s);
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;

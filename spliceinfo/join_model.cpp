@@ -14,9 +14,10 @@
 namespace {
 
 const char* const KIND_NAMES[KIND_COUNT] = {
-    "not-a-record",    "checksum",    "termination-inside", "count-record",  "first-line-data",
-    "data-after-stop", "overlap",     "address-wrap",       "start-address", "narrow-data",
-    "blank-line",      "empty-input", "first-line-other",   "no-stop",       "header-inside",
+    "not-a-record",       "checksum",    "termination-inside", "count-record",  "first-line-data",
+    "data-after-stop",    "overlap",     "address-wrap",       "start-address", "narrow-data",
+    "blank-line",         "empty-input", "first-line-other",   "no-stop",       "header-inside",
+    "termination-at-end",
 };
 
 // Appends to a text of `size` bytes (a NUL-terminated string).
@@ -144,14 +145,14 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
 
 void finish_join_model(join_model* model)
 {
-    // A count record whose count is right does no harm.
-    std::size_t kept = 0;
+    // A loader that stops at a termination record with no data record
+    // after it in the join has every byte. Of a run summed up, the first
+    // stands for all: when data follows it, some of them lose that data.
     for (std::size_t i = 0; i < model->entry_count; ++i) {
-        const entry& e = model->entries[i];
-        if (!(e.kind == KIND_COUNT_RECORD && !e.summary && e.lines == 1 && e.b == model->data_records))
-            model->entries[kept++] = e;
+        entry& e = model->entries[i];
+        if (e.kind == KIND_TERMINATION_INSIDE && e.c == model->data_records)
+            e.kind = KIND_TERMINATION_AT_END;
     }
-    model->entry_count = kept;
     for (std::size_t i = 0; i < model->input_count; ++i)
         for (long& at : model->inputs[i].last_entry)
             at = -1;
@@ -182,20 +183,30 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
     case KIND_NOT_A_RECORD: not_a_record_text(e, text, size); break;
     case KIND_CHECKSUM: append(text, size, "checksum %02" PRIX64 ", computed %02" PRIX64, e.a, e.b); break;
     case KIND_TERMINATION_INSIDE:
-        append(text, size, "S%d (start %s) in the join: a loader stops here", type,
+        append(text, size, "S%d (start %s) in the join: a loader stops here, before %s (%s)", type,
+               address_text(e.b, type).text,
+               count_of(model->data_records - e.c, "data record", "data records").text,
+               count_of(model->data_bytes - e.d, "byte", "bytes").text);
+        break;
+    case KIND_TERMINATION_AT_END:
+        append(text, size,
+               "S%d (start %s) with no data record after it in the join: a second termination record", type,
                address_text(e.b, type).text);
-        if (model->data_records > e.c)
-            append(text, size, ", before %s (%s)",
-                   count_of(model->data_records - e.c, "data record", "data records").text,
-                   count_of(model->data_bytes - e.d, "byte", "bytes").text);
         break;
     case KIND_COUNT_RECORD:
-        append(text, size, "S%d in the join counts %s, the join has %" PRIu64, type,
-               count_of(e.b, "data record", "data records").text, model->data_records);
+        append(text, size, "S%d counts %" PRIu64 "; %s before it in the join", type, e.b,
+               count_of(e.c, "data record stands", "data records stand").text);
         break;
     case KIND_FIRST_LINE_DATA:
-        append(text, size, "dropped by splicer: S%d data record at %s, %s; no S0 header", type,
-               address_text(e.b, type).text, count_of(e.c, "byte", "bytes").text);
+        if (e.d == 0) {
+            append(text, size, "dropped by splicer: S%d data record at %s, %s; no S0 header", type,
+                   address_text(e.b, type).text, count_of(e.c, "byte", "bytes").text);
+            break;
+        }
+        // The line runs on past a CR: every record after it is lost too.
+        append(text, size,
+               "dropped by splicer: the first line runs on past a CR and holds %s (%s), lost with it",
+               count_of(e.d, "data record", "data records").text, count_of(e.e, "byte", "bytes").text);
         break;
     case KIND_DATA_AFTER_STOP:
         append(text, size, "%s (%s) after the S7 on line %" PRIu64 " are left out",
@@ -212,8 +223,14 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
         break;
     case KIND_ADDRESS_WRAP: {
         const std::uint64_t top = (std::uint64_t{1} << (8 * address_bytes_of(type))) - 1;
-        append(text, size, "S%d at %s with %s runs past %s; not counted", type, address_text(e.b, type).text,
+        append(text, size, "S%d at %s with %s runs past %s", type, address_text(e.b, type).text,
                count_of(e.c, "byte", "bytes").text, address_text(top, type).text);
+        // S1 and S2 bytes lie on at their linear addresses, as loaders of
+        // the 32-bit space place them; past FFFFFFFF there is no address.
+        if (type == 3)
+            append(text, size, "; %s past it left out", count_of(e.b + e.c - top - 1, "byte", "bytes").text);
+        else
+            append(text, size, "; counted at %08" PRIX64 "-%08" PRIX64, e.b, e.b + e.c - 1);
         break;
     }
     case KIND_START_ADDRESS:

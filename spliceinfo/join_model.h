@@ -37,6 +37,7 @@ enum entry_kind {
     KIND_FIRST_LINE_OTHER,
     KIND_NO_STOP,
     KIND_HEADER_INSIDE,
+    KIND_TERMINATION_AT_END,
     KIND_COUNT,
 };
 
@@ -73,6 +74,8 @@ struct input_summary {
     const char* name; // as given, or "standard input"; not copied
     int position;     // its place among the names, from 1
     bool read;        // opened and read to its end
+    int error_number; // why it was not opened or not read to its end; 0 when it was
+    bool opened;      // false: nothing of it was read
     std::uint64_t lines;
     bool has_header;
     unsigned char header[RECORD_DATA_MAX]; // the S0 record's data bytes
@@ -81,6 +84,9 @@ struct input_summary {
     int first_line_type; // FIRST_LINE_DATA: the record type
     std::uint64_t first_line_address;
     std::uint64_t first_line_bytes;
+    // Data records in the dropped first line after a CR, and their bytes.
+    std::uint64_t first_line_lost_records;
+    std::uint64_t first_line_lost_bytes;
     range_set ranges;
     std::uint64_t records[10]; // kept records by type
     bool stopped;
@@ -128,8 +134,8 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
 // The last entry of a kind and input, or null.
 entry* last_entry(join_model* model, entry_kind kind, int input);
 
-// Settles what can only be known at the end: count records compared with
-// the join's data records, termination records with what follows them.
+// Settles what can only be known at the end: a termination record with
+// no data record after it in the join is a note, not a problem.
 void finish_join_model(join_model* model);
 
 // How many entries are problems.

@@ -1,4 +1,5 @@
 #include <cinttypes>
+#include <cstring>
 
 #include "common/json_text.h"
 #include "common/stream_print.h"
@@ -37,10 +38,28 @@ const char* first_line_name(first_line_kind kind)
     return "other";
 }
 
+void json_error(std::FILE* out, const input_summary& in)
+{
+    print_text(out, ",\n      \"error\": ");
+    if (in.error_number == 0)
+        print_text(out, "null");
+    else
+        json_write_c_string(out, std::strerror(in.error_number));
+    print_text(out, "\n    }");
+}
+
 void json_input(std::FILE* out, const input_summary& in)
 {
     print_text(out, "    {\n      \"name\": ");
     json_write_c_string(out, in.name);
+    if (!in.opened) {
+        // Nothing of it is known but why.
+        print_text(out, ",\n      \"lines\": null,\n      \"header\": null,\n      \"first_line\": null,\n"
+                        "      \"ranges\": [],\n      \"records\": null,\n      \"stop\": null,\n"
+                        "      \"after_stop\": null");
+        json_error(out, in);
+        return;
+    }
     print_to(out, ",\n      \"lines\": %" PRIu64 ",\n      \"header\": ", in.lines);
     if (in.has_header)
         json_write_string(out, reinterpret_cast<const char*>(in.header), in.header_bytes);
@@ -63,8 +82,9 @@ void json_input(std::FILE* out, const input_summary& in)
     }
     print_to(out,
              ",\n      \"after_stop\": {\"lines\": %" PRIu64 ", \"data_records\": %" PRIu64
-             ", \"bytes\": %" PRIu64 "}\n    }",
+             ", \"bytes\": %" PRIu64 "}",
              in.after_lines, in.after_data_records, in.after_bytes);
+    json_error(out, in);
 }
 
 void json_entries(std::FILE* out, const join_model* model, bool problems)

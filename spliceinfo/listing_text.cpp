@@ -53,14 +53,20 @@ void write_first_line(std::FILE* out, const input_summary& in)
     switch (in.first_line) {
     case FIRST_LINE_KEPT: print_text(out, "kept (first input)\n"); break;
     case FIRST_LINE_NONE: print_text(out, in.read ? "none: empty input\n" : "none: the read failed\n"); break;
-    case FIRST_LINE_HEADER: print_text(out, "dropped: S0 header\n"); break;
+    case FIRST_LINE_HEADER: print_text(out, "dropped: S0 header"); break;
     case FIRST_LINE_DATA:
-        print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes\n", in.first_line_type,
+        print_to(out, "dropped: S%d data record at %08" PRIX64 ", %" PRIu64 " bytes", in.first_line_type,
                  in.first_line_address, in.first_line_bytes);
         break;
-    case FIRST_LINE_BLANK: print_text(out, "dropped: blank line\n"); break;
-    case FIRST_LINE_OTHER: print_text(out, "dropped: neither an S0 header nor a data record\n"); break;
+    case FIRST_LINE_BLANK: print_text(out, "dropped: blank line"); break;
+    case FIRST_LINE_OTHER: print_text(out, "dropped: neither an S0 header nor a data record"); break;
     }
+    if (in.first_line == FIRST_LINE_KEPT || in.first_line == FIRST_LINE_NONE)
+        return;
+    if (in.first_line_lost_records > 0)
+        print_to(out, ", then after a CR %" PRIu64 " data records, %" PRIu64 " bytes",
+                 in.first_line_lost_records, in.first_line_lost_bytes);
+    print_char(out, '\n');
 }
 
 void write_records(std::FILE* out, const std::uint64_t* records)
@@ -78,6 +84,10 @@ void write_records(std::FILE* out, const std::uint64_t* records)
 
 void write_input(std::FILE* out, const input_summary& in)
 {
+    if (!in.opened) {
+        print_to(out, "%s: not read\n", in.name);
+        return;
+    }
     print_to(out, "input %d: %s\n", in.position, in.name);
     label(out, "lines");
     print_to(out, "%" PRIu64 "%s\n", in.lines, in.read ? "" : ", then the read failed");
@@ -91,7 +101,7 @@ void write_input(std::FILE* out, const input_summary& in)
     write_ranges(out, &in.ranges, next_range);
     label(out, "stop");
     if (!in.stopped)
-        print_text(out, "none: copied to its end\n");
+        print_text(out, in.read ? "none: copied to its end\n" : "none before the read failed\n");
     else if (in.stop_address_known)
         print_to(out, "line %" PRIu64 ", S7 start address %08" PRIX64 "\n", in.stop_line, in.stop_address);
     else

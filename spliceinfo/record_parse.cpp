@@ -23,6 +23,25 @@ constexpr hex_table make_hex_table()
 
 constexpr hex_table HEX = make_hex_table();
 
+// The byte of each pair of characters, first | second << 8, or 0x100 when
+// either is no hex digit: one lookup a pair.
+struct pair_table {
+    std::uint16_t value[65536];
+};
+
+constexpr pair_table make_pair_table()
+{
+    pair_table t{};
+    for (int i = 0; i < 65536; ++i) {
+        const unsigned hi = HEX.value[i & 0xFF];
+        const unsigned lo = HEX.value[i >> 8];
+        t.value[i] = static_cast<std::uint16_t>(hi > 15 || lo > 15 ? 0x100 : hi << 4 | lo);
+    }
+    return t;
+}
+
+constexpr pair_table PAIRS = make_pair_table();
+
 } // namespace
 
 int address_bytes_of(int type)
@@ -72,13 +91,12 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
     unsigned bad = 0;
     unsigned last = 0;
     for (std::size_t i = 0; i < pairs_held; ++i) {
-        const unsigned hi = HEX.value[p[2 + 2 * i]];
-        const unsigned lo = HEX.value[p[3 + 2 * i]];
-        bad |= hi | lo;
-        last = hi << 4 | lo;
-        sum += last;
+        const unsigned pair = PAIRS.value[p[2 + 2 * i] | p[3 + 2 * i] << 8];
+        bad |= pair;
+        last = pair;
+        sum += pair;
     }
-    if (bad > 15) {
+    if (bad > 0xFF) {
         std::size_t column = 3;
         while (HEX.value[p[column - 1]] <= 15)
             ++column;

@@ -34,7 +34,8 @@ struct shown_input {
     std::vector<std::string> ranges = {};
     std::string stop = "none: copied to its end";
     std::string after = "nothing left out";
-    int position = 0; // its place among the names; 0 for its place in the list
+    int position = 0;      // its place among the names; 0 for its place in the list
+    bool not_read = false; // shown as "NAME: not read"
 };
 
 std::string rows(const std::vector<std::string>& ranges)
@@ -54,6 +55,10 @@ std::string listing(const std::vector<shown_input>& inputs, const std::vector<st
     std::string text;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const shown_input& in = inputs[i];
+        if (in.not_read) {
+            text += in.name + ": not read\n";
+            continue;
+        }
         text += "input " + std::to_string(in.position != 0 ? in.position : static_cast<int>(i) + 1) + ": " +
                 in.name + "\n  lines        " + in.lines + "\n  header       " + in.header +
                 "\n  first line   " + in.first_line + "\n  records      " + in.records + "\n" +
@@ -238,7 +243,8 @@ const std::string CLEAN_JSON = R"({
       ],
       "records": {"S0": 1, "S1": 0, "S2": 0, "S3": 2, "S4": 0, "S5": 0, "S6": 0, "S7": 0, "S8": 0, "S9": 0},
       "stop": {"line": 4, "start_address": 134217728},
-      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0}
+      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0},
+      "error": null
     },
     {
       "name": "app.srec",
@@ -250,7 +256,8 @@ const std::string CLEAN_JSON = R"({
       ],
       "records": {"S0": 0, "S1": 0, "S2": 0, "S3": 5, "S4": 0, "S5": 0, "S6": 0, "S7": 0, "S8": 0, "S9": 0},
       "stop": {"line": 7, "start_address": 134234112},
-      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0}
+      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0},
+      "error": null
     }
   ],
   "join": {
@@ -284,6 +291,18 @@ const std::vector<e2e_case>& cases()
          .given = {{"boot.srec", BOOT}},
          .status = 0,
          .out = listing({BOOT_SHOWN}, {"08000000-0800001F         32 bytes"}, "32", "2", {}, {BOOT_START})},
+        // What a loader that stops at the S9 reads is every byte.
+        {.name = "one_s19_file",
+         .args = {"boot.s19"},
+         .given = {{"boot.s19", HDR + D1000 + D1004 + S9}},
+         .status = 0,
+         .out = listing(
+             {small("boot.s19", "4", "1 S0, 2 S1, 1 S9", {"00001000-00001007          8 bytes"}, "")},
+             {"00001000-00001007          8 bytes"}, "8", "2", {},
+             {"boot.s19:2: narrow-data: S1/S2 data (2/0 records) ends with splicer's S7, meant for S3",
+              "boot.s19:4: termination-at-end: S9 (start 1000) with no data record after it in the join: "
+              "a second termination record",
+              "boot.s19:4: no-stop: no S7 line: copied to its end"})},
         {.name = "lf_line_ends_same_picture",
          .args = {"boot.srec", "app.srec"},
          .given = {{"boot.srec", replace_all(BOOT, "\r\n", "\n")},
@@ -376,16 +395,20 @@ const std::vector<e2e_case>& cases()
          .given = {{"m.srec", many_checksums()}},
          .status = 1,
          .out = many_checksums_listing()},
-        {.name = "count_record_copied",
+        // A count record counts the data records before it in the join,
+        // its whole field read, however wide.
+        {.name = "count_records_against_the_records_before_them",
          .args = {"a.srec", "b.srec"},
-         .given = {{"a.srec", HDR + E2000 + rec(5, 1, "") + S7},
-                   {"b.srec", HDR + E2004 + rec(5, 2, "") + S7}},
+         .given = {{"a.srec", HDR + rec(5, 2, "") + E2000 + E2004 + rec(5, 0, "0002") + rec(6, 2, "") + S7},
+                   {"b.srec", HDR + rec(3, 0x3000, "01") + rec(5, 1, "") + S7}},
          .status = 1,
          .out =
-             listing({small("a.srec", "4", "1 S0, 1 S3, 1 S5", {R2000_4}, "4"),
-                      later(small("b.srec", "4", "1 S3, 1 S5", {"00002004-00002007          4 bytes"}, "4"))},
-                     {R2000_8}, "8", "2",
-                     {"a.srec:3: count-record: S5 in the join counts 1 data record, the join has 2"}, {})},
+             listing({small("a.srec", "7", "1 S0, 2 S3, 2 S5, 1 S6", {R2000_8}, "7"),
+                      later(small("b.srec", "4", "1 S3, 1 S5", {"00003000-00003000          1 byte"}, "4"))},
+                     {R2000_8, "00003000-00003000          1 byte"}, "9", "3",
+                     {"a.srec:2: count-record: S5 counts 2; 0 data records stand before it in the join",
+                      "b.srec:3: count-record: S5 counts 1; 3 data records stand before it in the join"},
+                     {})},
         {.name = "first_line_data",
          .args = {"a.srec", "b.srec"},
          .given = {{"a.srec", HDR + E2000 + S7}, {"b.srec", E2004 + rec(3, 0x2008, "C0") + S7}},
@@ -418,26 +441,67 @@ const std::vector<e2e_case>& cases()
              "4", "1",
              {"a.srec:4: data-after-stop: 2 data records (5 bytes) after the S7 on line 3 are left out"},
              {"a.srec:3: start-address: start address 00002000 becomes 00000000 in the join"})},
+        // Past the top of its width an S1 or S2 record's bytes lie at their
+        // linear addresses, where they can overlap others; past FFFFFFFF
+        // an S3 record's are left out.
         {.name = "address_wrap",
          .args = {"a.s19"},
-         .given = {{"a.s19", HDR + rec(1, 0xFFFE, "01020304") + rec(2, 0xFFFFFF, "0102") +
-                                 rec(1, 0xFFFC, "01020304") + rec(3, 0xFFFFFFFE, "010203") +
-                                 rec(3, 0xFFFFFFFC, "01020304") + S9}},
+         .given = {{"a.s19", HDR + rec(1, 0xFFFE, "01020304") + rec(3, 0x10000, "05") +
+                                 rec(2, 0xFFFFFF, "0102") + rec(3, 0xFFFFFFFE, "010203") + rec(1, 0, "AA") +
+                                 S9}},
          .status = 1,
          .out = listing(
              {small("a.s19", "7", "1 S0, 2 S1, 1 S2, 2 S3, 1 S9",
-                    {"0000FFFC-0000FFFF          4 bytes", "FFFFFFFC-FFFFFFFF          4 bytes"}, "")},
-             {"0000FFFC-0000FFFF          4 bytes", "FFFFFFFC-FFFFFFFF          4 bytes"}, "8", "5",
-             {"a.s19:2-3: address-wrap: S1 at FFFE with 4 bytes runs past FFFF; not counted (first of 2 "
-              "lines)",
-              "a.s19:5: address-wrap: S3 at FFFFFFFE with 3 bytes runs past FFFFFFFF; not counted",
-              "a.s19:7: termination-inside: S9 (start 1000) in the join: a loader stops here"},
+                    {"00000000-00000000          1 byte", "0000FFFE-00010001          4 bytes",
+                     "00FFFFFF-01000000          2 bytes", "FFFFFFFE-FFFFFFFF          2 bytes"},
+                    "")},
+             {"00000000-00000000          1 byte", "0000FFFE-00010001          4 bytes",
+              "00FFFFFF-01000000          2 bytes", "FFFFFFFE-FFFFFFFF          2 bytes"},
+             "9", "5",
+             {"a.s19:2: address-wrap: S1 at FFFE with 4 bytes runs past FFFF; counted at 0000FFFE-00010001",
+              "a.s19:3: overlap: 00010000-00010000 (1 byte) also written by a.s19:2",
+              "a.s19:4: address-wrap: S2 at FFFFFF with 2 bytes runs past FFFFFF; counted at "
+              "00FFFFFF-01000000",
+              "a.s19:5: address-wrap: S3 at FFFFFFFE with 3 bytes runs past FFFFFFFF; 1 byte past it left "
+              "out"},
              {"a.s19:2: narrow-data: S1/S2 data (2/1 records) ends with splicer's S7, meant for S3",
+              "a.s19:7: termination-at-end: S9 (start 1000) with no data record after it in the join: a "
+              "second "
+              "termination record",
               "a.s19:7: no-stop: no S7 line: copied to its end"})},
+        // A line of blanks and tabs is no record to a loader.
+        {.name = "blanks_and_tabs_are_no_record",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + " \t \n" + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "4", "1 S0, 1 S3", {R2000_4}, "4")}, {R2000_4}, "4", "1",
+                        {"a.srec:3: not-a-record: does not begin with S and a type digit"}, {})},
+        // A file with CR line ends is one line: as the first input it is no
+        // record; as a later one splicer drops it whole, every record in it.
+        {.name = "first_input_with_cr_line_ends",
+         .args = {"a.srec"},
+         .given = {{"a.srec", replace_all(HDR + E2000 + S7, "\n", "\r")}},
+         .status = 1,
+         .out = listing({{.name = "a.srec", .lines = "1"}}, {}, "0", "0",
+                        {"a.srec:1: not-a-record: character 17 is not a hex digit"},
+                        {"a.srec:1: no-stop: no S7 line: copied to its end"})},
+        {.name = "later_input_with_cr_line_ends",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7},
+                   {"b.srec", replace_all(HDR + E2004 + rec(3, 0x2008, "C0") + S7, "\n", "\r")}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                      later(small("b.srec", "1", "none", {}, ""),
+                            "dropped: S0 header, then after a CR 2 data records, 5 bytes")},
+                     {R2000_4}, "4", "1",
+                     {"b.srec:1: first-line-data: dropped by splicer: the first line runs on past a CR and "
+                      "holds 2 data records (5 bytes), lost with it"},
+                     {})},
         // The notes, none of them a problem.
         {.name = "notes",
          .args = {"a.srec", "empty.srec", "b.srec", "c.srec", "one.srec"},
-         .given = {{"a.srec", HDR + E2000 + "\n  \n" + HDR + E2004 + S7},
+         .given = {{"a.srec", HDR + E2000 + "\n\r\n" + HDR + E2004 + S7},
                    {"empty.srec", ""},
                    {"b.srec", "\n" + rec(3, 0x3000, "01") + S7},
                    {"c.srec", S7 + rec(3, 0x3001, "02") + S7},
@@ -576,7 +640,9 @@ const std::vector<e2e_case>& cases()
          .given = {{"a.srec", HDR + E2000 + S7}, {"b.srec", HDR + E2004 + S7}},
          .status = 2,
          .out = listing(
-             {at(later(small("a.srec", "3", "1 S3", {R2000_4}, "3")), 2),
+             {{.name = "missing.srec", .not_read = true},
+              at(later(small("a.srec", "3", "1 S3", {R2000_4}, "3")), 2),
+              {.name = "adir", .not_read = true},
               at(later(small("b.srec", "3", "1 S3", {"00002004-00002007          4 bytes"}, "3")), 4)},
              {R2000_8}, "8", "2", {}, {}),
          .err = "%P: missing.srec: No such file or directory\n%P: adir: Is a directory\n",
@@ -587,7 +653,8 @@ const std::vector<e2e_case>& cases()
          .status = 2,
          .out = listing({{.name = "/proc/self/mem",
                           .lines = "0, then the read failed",
-                          .first_line = "none: the read failed"}},
+                          .first_line = "none: the read failed",
+                          .stop = "none before the read failed"}},
                         {}, "0", "0", {}, {}),
          .err = "%P: /proc/self/mem: Input/output error\n",
          .err_win = "%P: /proc/self/mem: Invalid argument\r\n"},
@@ -748,7 +815,8 @@ std::string spread_json()
            ", \"S4\": 0, \"S5\": 0, \"S6\": 0, \"S7\": 0, \"S8\": 0, \"S9\": 0},\n      \"stop\": "
            "{\"line\": " +
            std::to_string(SPREAD + 2) + ", \"start_address\": 0},\n" +
-           "      \"after_stop\": {\"lines\": 0, \"data_records\": 0, \"bytes\": 0}\n    }\n  ],\n" +
+           "      \"after_stop\": {\"lines\": 0, \"data_records\": 0, \"bytes\": 0},\n      \"error\": "
+           "null\n    }\n  ],\n" +
            "  \"join\": {\n    \"ranges\": " + ranges("      ") +
            ",\n    \"bytes\": " + std::to_string(4 * SPREAD) + ",\n    \"data_records\": " + n +
            ",\n    \"start_address\": 0\n  },\n  \"problems\": [],\n  \"notes\": []\n}\n";
@@ -953,25 +1021,50 @@ const std::vector<tool_row>& tool_rows()
           "objcopy -I binary -O srec --change-addresses 0x2000 app.bin app.srec"},
          {"boot.srec", "app.srec"},
          1,
-         "problems: 2\n"
+         "problems: 1\n"
          "boot.srec:258: termination-inside: S9 (start 0000) in the join: a loader stops here, before 512 "
-         "data "
-         "records (8192 bytes)\n"
-         "app.srec:514: termination-inside: S9 (start 2000) in the join: a loader stops here\n"
-         "notes: 4\n"
+         "data records (8192 bytes)\n"
+         "notes: 5\n"
          "boot.srec:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
          "boot.srec:258: no-stop: no S7 line: copied to its end\n"
          "app.srec:2: narrow-data: S1/S2 data (512/0 records) ends with splicer's S7, meant for S3\n"
+         "app.srec:514: termination-at-end: S9 (start 2000) with no data record after it in the join: a "
+         "second "
+         "termination record\n"
          "app.srec:514: no-stop: no S7 line: copied to its end\n"},
+        {"objcopy_s19_file_alone",
+         {"objcopy"},
+         {"objcopy -I binary -O srec boot.bin boot.srec"},
+         {"boot.srec"},
+         0,
+         "problems: none\n"
+         "notes: 3\n"
+         "boot.srec:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
+         "boot.srec:258: termination-at-end: S9 (start 0000) with no data record after it in the join: a "
+         "second "
+         "termination record\n"
+         "boot.srec:258: no-stop: no S7 line: copied to its end\n"},
+        {"application_with_cr_line_ends",
+         {"objcopy"},
+         {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin boot.srec",
+          "objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08004000 app.bin app.s3",
+          "tr -d '\\n' < app.s3 > app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 1\n"
+         "app.srec:1: first-line-data: dropped by splicer: the first line runs on past a CR and holds 512 "
+         "data "
+         "records (8192 bytes), lost with it\n"
+         "notes: 1\n"
+         "boot.srec:258: start-address: start address 08000000 becomes 00000000 in the join\n"},
         {"srec_cat_writes_count_records",
          {"srec_cat"},
          {"srec_cat boot.bin -binary -offset 0x1000 -o boot.srec",
           "srec_cat app.bin -binary -offset 0x4000 -o app.srec"},
          {"boot.srec", "app.srec"},
          1,
-         "problems: 2\n"
-         "boot.srec:130: count-record: S5 in the join counts 128 data records, the join has 384\n"
-         "app.srec:258: count-record: S5 in the join counts 256 data records, the join has 384\n"
+         "problems: 1\n"
+         "app.srec:258: count-record: S5 counts 256; 384 data records stand before it in the join\n"
          "notes: 4\n"
          "boot.srec:2: narrow-data: S1/S2 data (128/0 records) ends with splicer's S7, meant for S3\n"
          "boot.srec:130: no-stop: no S7 line: copied to its end\n"

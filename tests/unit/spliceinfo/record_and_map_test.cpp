@@ -207,6 +207,33 @@ TEST(address_map, records_in_order_are_one_stretch)
     free_address_ranges(&map);
 }
 
+// Records at falling addresses, or in any order, that fill one range are
+// one stretch in the end: the map grows with the ranges, not the records.
+TEST(address_map, records_in_any_order_end_as_one_stretch)
+{
+    for (std::uint64_t step : {std::uint64_t{99991}, std::uint64_t{1}}) {
+        address_ranges map;
+        init_address_ranges(&map);
+        std::vector<overlap_part> overlaps;
+        constexpr std::uint64_t N = 100000;
+        for (std::uint64_t i = 0; i < N; ++i) {
+            const std::uint64_t k = N - 1 - i * step % N;
+            add(&map, {0x1000 + 16 * k, 16, 0, 2 + i}, &overlaps);
+            if (step == 1) {
+                ASSERT_EQ(map.stretches.count, 1u) << i;
+            }
+        }
+        EXPECT_TRUE(overlaps.empty());
+        EXPECT_EQ(map.stretches.count, 1u);
+        // The span of the lines is what is known of them.
+        add(&map, {0x1000 + 16 * 500, 4, 1, 2}, &overlaps);
+        ASSERT_EQ(overlaps.size(), 1u);
+        EXPECT_EQ(overlaps[0].earlier_first_line, 2u);
+        EXPECT_EQ(overlaps[0].earlier_last_line, N + 1);
+        free_address_ranges(&map);
+    }
+}
+
 TEST(range_set, merges_touching_ranges_in_any_order)
 {
     range_set set;
