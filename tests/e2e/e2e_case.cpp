@@ -149,6 +149,22 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
     remove_tree(dir);
 }
 
+bool case_holds(const e2e_target& target, const e2e_case& c, const std::string& argv0)
+{
+    std::string dir = make_temp_dir();
+    for (const e2e_file& f : c.given)
+        write_file(dir + "/" + f.name, f.content);
+    run_options options{argv0, c.stdin_pipe, c.stdout_to, c.address_space_limit};
+    run_result r = run_program(target, dir, c.args, c.input, options);
+    bool holds = r.exit_status == c.status && r.out == c.out;
+    for (const e2e_file& f : c.expect) {
+        bool exists = false;
+        holds = holds && read_file(dir + "/" + f.name, &exists) == f.content && exists;
+    }
+    remove_tree(dir);
+    return holds;
+}
+
 void make_dir(const std::string& dir)
 {
     EXPECT_EQ(mkdir((dir + "/adir").c_str(), 0755), 0) << "mkdir adir";

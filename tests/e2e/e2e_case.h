@@ -84,6 +84,11 @@ void PrintTo(const e2e_case& c, std::ostream* os);
 // GoogleTest's expectations.
 void run_case(const e2e_target& target, const e2e_case& c, const std::string& default_argv0);
 
+// Whether a run of the case in a fresh directory ends as the case says (exit
+// status, standard output, the files it expects), reported nowhere: a probe
+// for the limit under which a small run still works. Native runs only.
+bool case_holds(const e2e_target& target, const e2e_case& c, const std::string& argv0);
+
 // The table with each case's Windows files derived where the case gives
 // none: the file named `output` as a Windows text stream writes lines read
 // through text streams (see as_windows_text), the others unchanged.

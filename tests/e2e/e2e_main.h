@@ -4,6 +4,10 @@
 
 #include "tests/e2e/e2e_runner.h"
 
+// The name of the program this runner is built for ("splicer", say), given
+// in its table file; known before GoogleTest lists the cases.
+extern const char* const e2e_program;
+
 // The program the test binary was started for.
 const e2e_target& program_under_test();
 

@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
 #include "tests/e2e/json_schema_check.h"
+#include "tests/e2e/spliceinfo_files.h"
 #include "tests/kit/block_edges.h"
 #include "tests/kit/files.h"
 #include "tests/kit/json_value.h"
@@ -22,85 +22,11 @@
 #include "tests/kit/text.h"
 #include "tests/kit/utf8_check.h"
 
+const char* const e2e_program = "spliceinfo";
+
 namespace {
 
-// The listing of one input, row by row as the page documents it.
-struct shown_input {
-    std::string name;
-    std::string lines;
-    std::string header = "none";
-    std::string first_line = "kept (first input)";
-    std::string records = "none";
-    std::vector<std::string> ranges = {};
-    std::string stop = "none: copied to its end";
-    std::string after = "nothing left out";
-    int position = 0;      // its place among the names; 0 for its place in the list
-    bool not_read = false; // shown as "NAME: not read"
-};
-
-std::string rows(const std::vector<std::string>& ranges)
-{
-    std::string text = "  ranges       ";
-    if (ranges.empty())
-        return text + "none\n";
-    for (std::size_t i = 0; i < ranges.size(); ++i)
-        text += (i > 0 ? std::string(15, ' ') : "") + ranges[i] + "\n";
-    return text;
-}
-
-std::string listing(const std::vector<shown_input>& inputs, const std::vector<std::string>& join_ranges,
-                    const std::string& bytes, const std::string& records,
-                    const std::vector<std::string>& problems, const std::vector<std::string>& notes)
-{
-    std::string text;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const shown_input& in = inputs[i];
-        if (in.not_read) {
-            text += in.name + ": not read\n";
-            continue;
-        }
-        text += "input " + std::to_string(in.position != 0 ? in.position : static_cast<int>(i) + 1) + ": " +
-                in.name + "\n  lines        " + in.lines + "\n  header       " + in.header +
-                "\n  first line   " + in.first_line + "\n  records      " + in.records + "\n" +
-                rows(in.ranges) + "  stop         " + in.stop + "\n  after stop   " + in.after + "\n";
-    }
-    text += "join\n" + rows(join_ranges) + "  bytes        " + bytes + "\n  data records " + records +
-            "\n  start        00000000, splicer's closing S7 record\n";
-    for (const auto* list : {&problems, &notes}) {
-        const char* heading = list == &problems ? "problems" : "notes";
-        text += std::string(heading) + ": " + (list->empty() ? "none" : std::to_string(list->size())) + "\n";
-        for (const std::string& line : *list)
-            text += line + "\n";
-    }
-    return text;
-}
-
-// One record: type, address, data in hex; the byte count and checksum
-// computed, or the byte count changed by `count_off`.
-std::string rec(int type, unsigned address, const std::string& data, int count_off = 0)
-{
-    const int address_bytes = type == 0 || type == 1 || type == 5 || type == 9 ? 2
-                              : type == 3 || type == 7                         ? 4
-                                                                               : 3;
-    std::string bytes;
-    for (int i = address_bytes - 1; i >= 0; --i)
-        bytes += static_cast<char>(address >> (8 * i));
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(data.substr(i, 2), nullptr, 16));
-    const unsigned count = static_cast<unsigned>(bytes.size()) + 1;
-    unsigned sum = count;
-    for (char c : bytes)
-        sum += static_cast<unsigned char>(c);
-    char text[16];
-    std::snprintf(text, sizeof text, "S%d%02X", type, (count + static_cast<unsigned>(count_off)) & 0xFF);
-    std::string line = text;
-    for (char c : bytes) {
-        std::snprintf(text, sizeof text, "%02X", static_cast<unsigned char>(c));
-        line += text;
-    }
-    std::snprintf(text, sizeof text, "%02X\n", ~sum & 0xFF);
-    return line + text;
-}
+using namespace spliceinfo_files;
 
 // examples/bootloader.srec and examples/application.srec, as objcopy wrote
 // them (CR LF line ends).
@@ -135,46 +61,6 @@ const std::string APP_START =
 const std::string CLEAN_JOIN = listing(
     {BOOT_SHOWN, APP_SHOWN}, {"08000000-0800001F         32 bytes", "08004000-08004042         67 bytes"},
     "99", "7", {}, {BOOT_START, APP_START});
-
-// Small records: a header "HDR"; S1 data of 4 bytes at 1000, 1004, 1008;
-// S3 data of 4 bytes at 2000 and 2004; terminations.
-const std::string HDR = rec(0, 0, "484452");
-const std::string D1000 = rec(1, 0x1000, "01020304");
-const std::string D1004 = rec(1, 0x1004, "05060708");
-const std::string D1008 = rec(1, 0x1008, "090A0B0C");
-const std::string E2000 = rec(3, 0x2000, "A1A2A3A4");
-const std::string E2004 = rec(3, 0x2004, "B1B2B3B4");
-const std::string S9 = rec(9, 0x1000, "");
-const std::string S7 = rec(7, 0, "");
-const std::string S7_START = rec(7, 0x2000, "");
-
-const std::string R2000_8 = "00002000-00002007          8 bytes";
-const std::string R2000_4 = "00002000-00002003          4 bytes";
-
-// One input of small records, as the listing shows it.
-shown_input small(const std::string& name, const std::string& lines, const std::string& records,
-                  const std::vector<std::string>& ranges, const std::string& stop_line)
-{
-    return {.name = name,
-            .lines = lines,
-            .header = "\"HDR\"",
-            .records = records,
-            .ranges = ranges,
-            .stop = stop_line.empty() ? "none: copied to its end"
-                                      : "line " + stop_line + ", S7 start address 00000000"};
-}
-
-shown_input later(shown_input in, const std::string& first_line = "dropped: S0 header")
-{
-    in.first_line = first_line;
-    return in;
-}
-
-shown_input at(shown_input in, int position)
-{
-    in.position = position;
-    return in;
-}
 
 // Lines that are not records, each between two good ones, so that none
 // continues another's run.
@@ -226,8 +112,6 @@ std::string many_checksums_listing()
 const std::string FILLER = std::string(ASSUMED_BLOCK - HDR.size() - 11, '*') + "\n";
 // A line far longer than any record, beginning like one.
 const std::string HUGE_LINE = "S3FF" + std::string(300000, '0') + "\n";
-
-const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
 
 // The clean join as one JSON document.
 const std::string CLEAN_JSON = R"({
@@ -695,167 +579,7 @@ TEST_P(spliceinfo_e2e, run)
 
 INSTANTIATE_TABLE_TESTS(spliceinfo_e2e, cases());
 
-// Memory failures, provoked for real by a limit of the address space, set
-// from the smallest one under which a small join is listed. 200000 records
-// of 4 bytes 32 bytes apart are 200000 ranges, whose picture needs far more
-// than 1 MiB; the same records side by side are one range, and need no
-// more than the small join, however large the file.
-std::string records_of_four(unsigned stride)
-{
-    std::string text = HDR;
-    for (unsigned i = 0; i < 200000; ++i)
-        text += rec(3, i * stride, "01020304");
-    return text + S7;
-}
-const std::string MANY_RANGES = records_of_four(32);
-const std::string ONE_RANGE = records_of_four(4);
-const std::string NO_MEMORY = ": Cannot allocate memory\n";
-const std::string ONE_RANGE_ROW = "00000000-000C34FF     800000 bytes";
-
-bool lists_under(unsigned long long limit)
-{
-    std::string dir = make_temp_dir();
-    write_file(dir + "/a.srec", HDR + E2000 + S7);
-    run_options options{"spliceinfo", false, "", limit};
-    run_result r = run_program(program_under_test(), dir, {"a.srec"}, "", options);
-    remove_tree(dir);
-    return r.exit_status == 0 && r.out == listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3")},
-                                                  {R2000_4}, "4", "1", {}, {});
-}
-
-const std::vector<memory_case>& memory_cases()
-{
-    constexpr long long MIB = 1024 * 1024;
-    // The work stops at the input that memory ran out on: what was read of
-    // the join is not whole, so no verdict is printed.
-    static const std::vector<memory_case> table = {
-        {.name = "many_ranges",
-         .above_base = MIB,
-         .run = {.args = {"many.srec"},
-                 .given = {{"many.srec", MANY_RANGES}},
-                 .status = 2,
-                 .out = "many.srec: not read\n",
-                 .err = "%P: many.srec" + NO_MEMORY}},
-        {.name = "many_ranges_json_among_others",
-         .above_base = MIB,
-         .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
-                 .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
-                 .status = 2,
-                 .out = "{\n  \"schema_version\": 1,\n  \"inputs\": [],\n  \"join\": null,\n"
-                        "  \"problems\": [],\n  \"notes\": [],\n"
-                        "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
-                 .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},
-        {.name = "many_ranges_standard_input_pipe",
-         .above_base = MIB,
-         .run = {.args = {},
-                 .input = MANY_RANGES,
-                 .status = 2,
-                 .out = "standard input: not read\n",
-                 .err = "%P: standard input" + NO_MEMORY,
-                 .stdin_pipe = true}},
-        {.name = "one_range_of_the_same_size",
-         .above_base = MIB,
-         .run = {.args = {"one.srec"},
-                 .given = {{"one.srec", ONE_RANGE}},
-                 .status = 0,
-                 .out = listing({small("one.srec", "200002", "1 S0, 200000 S3", {ONE_RANGE_ROW}, "200002")},
-                                {ONE_RANGE_ROW}, "800000", "200000", {}, {})}},
-    };
-    return table;
-}
-
-class spliceinfo_memory : public ::testing::TestWithParam<memory_case> {};
-
-TEST_P(spliceinfo_memory, run)
-{
-    run_memory_case(program_under_test(), GetParam(), lists_under, "spliceinfo");
-}
-
-INSTANTIATE_TABLE_TESTS(spliceinfo_memory, memory_cases());
-
-// 6000 records of 4 bytes 32 bytes apart: 6000 ranges, listed for the input
-// and again for the join, in more than one block of standard output.
-constexpr unsigned SPREAD = 6000;
-std::string spread_records()
-{
-    std::string text = HDR;
-    for (unsigned i = 0; i < SPREAD; ++i)
-        text += rec(3, i * 32, "01020304");
-    return text + S7;
-}
-std::string spread_listing()
-{
-    std::vector<std::string> ranges;
-    for (unsigned i = 0; i < SPREAD; ++i) {
-        char row[48];
-        std::snprintf(row, sizeof row, "%08X-%08X %10u bytes", i * 32, i * 32 + 3, 4u);
-        ranges.push_back(row);
-    }
-    const std::string lines = std::to_string(SPREAD + 2);
-    return listing({small("spread.srec", lines, "1 S0, " + std::to_string(SPREAD) + " S3", ranges, lines)},
-                   ranges, std::to_string(4 * SPREAD), std::to_string(SPREAD), {}, {});
-}
-
-// The same as one JSON document.
-std::string spread_json()
-{
-    auto ranges = [](const char* indent) {
-        std::string text = "[";
-        for (unsigned i = 0; i < SPREAD; ++i)
-            text += std::string(i == 0 ? "\n" : ",\n") + indent + "{\"first\": " + std::to_string(i * 32) +
-                    ", \"last\": " + std::to_string(i * 32 + 3) + ", \"bytes\": 4}";
-        return text + "\n" + std::string(indent).substr(2) + "]";
-    };
-    const std::string n = std::to_string(SPREAD);
-    return "{\n  \"schema_version\": 1,\n  \"inputs\": [\n"
-           "    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
-           std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
-           "      \"ranges\": " + ranges("        ") +
-           ",\n      \"records\": {\"S0\": 1, \"S1\": 0, \"S2\": 0, \"S3\": " + n +
-           ", \"S4\": 0, \"S5\": 0, \"S6\": 0, \"S7\": 0, \"S8\": 0, \"S9\": 0},\n      \"stop\": "
-           "{\"line\": " +
-           std::to_string(SPREAD + 2) + ", \"start_address\": 0},\n" +
-           "      \"after_stop\": {\"lines\": 0, \"data_records\": 0, \"bytes\": 0},\n      \"error\": "
-           "null\n    }\n  ],\n" +
-           "  \"join\": {\n    \"ranges\": " + ranges("      ") +
-           ",\n    \"bytes\": " + std::to_string(4 * SPREAD) + ",\n    \"data_records\": " + n +
-           ",\n    \"start_address\": 0\n  },\n  \"problems\": [],\n  \"notes\": []\n}\n";
-}
-
-// One failed write of standard output, and later ones that would succeed:
-// nothing more is written after it, so standard output holds the start of
-// the listing, and the message gives the failure's own reason.
-const std::vector<e2e_case>& failed_write_cases()
-{
-    static const std::string records = spread_records();
-    static const std::string whole = spread_listing();
-    static const std::vector<e2e_case> table = {
-        {.name = "first_write",
-         .args = {"spread.srec"},
-         .given = {{"spread.srec", records}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", whole}},
-         .failing_write = 1},
-        {.name = "second_write",
-         .args = {"spread.srec"},
-         .given = {{"spread.srec", records}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", whole}},
-         .failing_write = 2},
-        {.name = "second_write_json",
-         .args = {"--json", "spread.srec"},
-         .given = {{"spread.srec", records}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", spread_json()}},
-         .failing_write = 2},
-    };
-    return table;
-}
-
-// The listing and the document those runs cut short, whole.
+// The listing and the document the failed writes (failed_write_table.cpp) cut short, whole.
 TEST(spliceinfo_listing, spread_ranges_whole)
 {
     run_case(program_under_test(),
@@ -870,50 +594,6 @@ TEST(spliceinfo_listing, spread_ranges_whole_json)
               .given = {{"spread.srec", spread_records()}},
               .out = spread_json()},
              "spliceinfo");
-}
-
-INSTANTIATE_TABLE_TESTS_AS(failed_write, spliceinfo_e2e, failed_write_cases());
-
-// Every limit of the address space, 16 KiB apart, from the lowest at which
-// the program starts (it refuses an unknown option) to the lowest at which
-// a join of a small input and one of 20000 ranges is listed: each run ends
-// in the whole listing or in a message with no verdict, never by a signal.
-
-TEST(spliceinfo_address_space, every_limit_ends_in_success_or_a_message)
-{
-    std::string reason = limit_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    std::string ranged = HDR;
-    std::vector<std::string> rows;
-    for (unsigned i = 0; i < 20000; ++i) {
-        ranged += rec(3, 0x10000 + i * 32, "01020304");
-        char row[64];
-        std::snprintf(row, sizeof row, "%08X-%08X          4 bytes", 0x10000 + i * 32, 0x10000 + i * 32 + 3);
-        rows.push_back(row);
-    }
-    ranged += S7;
-    std::vector<std::string> join = {R2000_4};
-    join.insert(join.end(), rows.begin(), rows.end());
-    limit_scan scan{.argv0 = "spliceinfo",
-                    .args = {"a.srec", "b.srec"},
-                    .output = "",
-                    .converted = listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
-                                          later(small("b.srec", "20002", "20000 S3", rows, "20002"))},
-                                         join, "80004", "20001", {}, {}),
-                    .usage = "spliceinfo: unknown option '-x'\n" + with_program_name(USAGE, "spliceinfo"),
-                    .messages = {"spliceinfo: a.srec" + NO_MEMORY, "spliceinfo: b.srec" + NO_MEMORY},
-                    .messages_on_stderr = true,
-                    .partial_output = false,
-                    .step = 16 * 1024,
-                    .failed_outputs = {"a.srec: not read\n", "b.srec: not read\n"},
-                    .start_args = {"-x"},
-                    .failure_status = 2};
-    std::string dir = make_temp_dir();
-    write_file(dir + "/a.srec", HDR + E2000 + S7);
-    write_file(dir + "/b.srec", ranged);
-    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
-    remove_tree(dir);
 }
 
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not

@@ -11,10 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
-#include "tests/e2e/two_file_systems.h"
+#include "tests/e2e/splicer_files.h"
 #include "tests/kit/block_edges.h"
 #include "tests/kit/files.h"
 #include "tests/kit/table_tests.h"
@@ -22,39 +21,12 @@
 
 using namespace std::string_literals;
 
+const char* const e2e_program = "splicer";
+
 namespace {
 
-// Two small S-record files: header, data, termination with a start address.
-const std::string A_HEAD = "S00700006170702E9F\n";
-const std::string A_DATA = "S30900000000010203"
-                           "04EC\n";
-const std::string A_END = "S70500000100F9\n";
-const std::string A = A_HEAD + A_DATA + A_END;
-const std::string B_HEAD = "S0070000626F6F74A2\n";
-const std::string B_DATA = "S30900001000050607"
-                           "08C0\n";
-const std::string B_END = "S70500001000EA\n";
-const std::string B = B_HEAD + B_DATA + B_END;
-const std::string CLOSE = "S70500000000FA\n";
-const std::string CLOSE_CRLF = "S70500000000FA\r\n";
+using namespace splicer_files;
 
-const std::string USAGE = "Merge multiple S Record files into one\n"
-                          "usage: %P inpfile[1] ... infile[n] outfile\n";
-
-// A line of exactly `length` characters before its LF, starting "S3".
-std::string long_line(std::size_t length, char fill = 'A')
-{
-    return "S3" + std::string(length - 2, fill) + "\n";
-}
-
-// About 1.3 MB of data records between a header and a termination record.
-std::string big_file()
-{
-    std::string text = A_HEAD;
-    for (int i = 0; i < 20000; ++i)
-        text += "S3250000000000112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF00\n";
-    return text + A_END;
-}
 const std::string BIG = big_file();
 // BIG joined with A.
 const std::string JOINED_BIG = BIG.substr(0, BIG.size() - A_END.size()) + A_DATA + CLOSE;
@@ -463,25 +435,6 @@ TEST_P(splicer_e2e, run)
 
 INSTANTIATE_TABLE_TESTS(splicer_e2e, cases());
 
-// One failed write of the output, the second, and later ones that would
-// succeed: the run stops there, so the output holds the start of the join.
-const std::vector<e2e_case>& failed_write_cases()
-{
-    static const std::vector<e2e_case> table = {
-        {.name = "second_write",
-         .args = {"big.s", "b.s", "out.s"},
-         .given = {{"big.s", BIG}, {"b.s", B}},
-         .status = 255,
-         .out = "could not write file out.s\n",
-         .expect = {{"big.s", BIG}, {"b.s", B}},
-         .prefix = {{"out.s", BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE}},
-         .failing_write = 2},
-    };
-    return table;
-}
-
-INSTANTIATE_TABLE_TESTS_AS(failed_write, splicer_e2e, failed_write_cases());
-
 // The program reads in blocks of IO_BLOCK_SIZE bytes; lines are placed so
 // that an S7 line, a lone "S", a dropped first line and a CR LF pair fall at
 // the edge of the first block, and the inputs are one block long or one
@@ -556,50 +509,6 @@ TEST(splicer_block_edges, lines_across_block_edges)
             }
         }
     }
-}
-
-// Every limit of the address space, a page apart, from the lowest at which
-// the program starts (it prints its usage) to the lowest at which two inputs
-// join, the first larger than a read block: each run ends in success or in
-// one of the program's messages, never by a signal, and changes no file but
-// the output, which holds the start of the joined text or all of it (or, if
-// it could not be opened, its old content).
-
-TEST(splicer_address_space, every_limit_ends_in_success_or_a_message)
-{
-    std::string reason = limit_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    limit_scan scan{.argv0 = "splicer",
-                    .args = {"big.s", "b.s", "out.s"},
-                    .output = "out.s",
-                    .converted = BIG.substr(0, BIG.size() - A_END.size()) + B_DATA + CLOSE,
-                    .usage = with_program_name(USAGE, "splicer"),
-                    .messages = {"could not open file out.s to write\n", "could not open input file big.s\n",
-                                 "could not open input file b.s\n", "could not write file out.s\n"},
-                    .messages_on_stderr = false,
-                    .partial_output = true,
-                    .step = 4 * 1024};
-    std::string dir = make_temp_dir();
-    write_file(dir + "/big.s", BIG);
-    write_file(dir + "/b.s", B);
-    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
-    remove_tree(dir);
-}
-
-// Two files on two file systems with the same inode number are two files.
-TEST(splicer_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
-{
-    std::string reason = two_file_systems_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    run_case(on_two_file_systems(program_under_test(), "a.s", "out.s", "result.s"),
-             {.name = "tmpfs",
-              .args = {"a/a.s", "b/out.s"},
-              .given = {{"a.s", A}},
-              .expect = {{"result.s", A_HEAD + A_DATA + CLOSE}},
-              .setup = make_mount_points},
-             "splicer");
 }
 
 // Files as another tool writes them (a bootloader and an application at

@@ -4,11 +4,13 @@
 // writes, so no file the program opens takes their place and no message
 // reaches an output file. The programs are started so, each in a directory
 // of its own, and what they leave is checked byte for byte.
-// Arguments: the paths of splicer, tailswap and tableinfo.
+// Arguments: the paths of the programs, each found by its file name.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,10 @@
 
 namespace {
 
-std::vector<std::string>& program_paths()
+// The programs' Windows paths, by name ("splicer").
+std::map<std::string, std::string>& program_paths()
 {
-    static std::vector<std::string> paths;
+    static std::map<std::string, std::string> paths;
     return paths;
 }
 
@@ -31,7 +34,7 @@ struct named_bytes {
 
 struct handles_case {
     std::string name;
-    int program;         // 0 splicer, 1 tailswap, 2 tableinfo
+    std::string program; // its name, as the rows and the command line give it
     std::string words;   // the command line after the program name
     std::string missing; // the standard handles it starts without: "1", "012"
     std::vector<named_bytes> given;
@@ -39,8 +42,6 @@ struct handles_case {
     std::vector<named_bytes> expect;
     std::string err; // standard error, when it is there
 };
-
-const char* const PROGRAM_NAMES[] = {"splicer", "tailswap", "tableinfo"};
 
 // A handle on a file of the directory that the child inherits.
 HANDLE inherited(const std::string& path, DWORD access, DWORD creation)
@@ -63,10 +64,10 @@ DWORD run_without_handles(const handles_case& c, const std::string& dir)
     si.hStdInput = c.missing.find('0') == std::string::npos ? in : nullptr;
     si.hStdOutput = c.missing.find('1') == std::string::npos ? out : nullptr;
     si.hStdError = c.missing.find('2') == std::string::npos ? err : nullptr;
-    std::string command = std::string(PROGRAM_NAMES[c.program]) + " " + c.words;
+    std::string command = c.program + " " + c.words;
     PROCESS_INFORMATION pi;
     DWORD code = 9999;
-    if (CreateProcessA(program_paths()[c.program].c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr,
+    if (CreateProcessA(program_paths().at(c.program).c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr,
                        dir.c_str(), &si, &pi)) {
         WaitForSingleObject(pi.hProcess, INFINITE);
         GetExitCodeProcess(pi.hProcess, &code);
@@ -86,13 +87,15 @@ const std::string JOINED = A_COPIED + "S3090000100005060708C0\r\nS70500000000FA\
 // A section of 4 bytes whose payload word ends the data: the walk fails.
 const std::string PAST_END = "\x02\n$A000000\n00 00 00 00 00 00 00 04 AA BB CC DD 01 02 03 04 \n\x03";
 const std::string BOOT = "\x02\n$A000000\n42 4F 4F 54 00 00 00 00 \n\x03";
+// A header and a data record, ended by an S7 line.
+const std::string SMALL_JOIN = "S00600004844521B\nS30900002000A1A2A3A44C\nS70500000000FA\n";
 constexpr DWORD FAILED = 0xFFFFFFFF; // exit status -1
 
 const std::vector<handles_case>& cases()
 {
     static const std::vector<handles_case> table = {
         {"splicer_no_output_handle_missing_input",
-         0,
+         "splicer",
          "a.s missing.s out.s",
          "1",
          {{"a.s", A}},
@@ -100,7 +103,7 @@ const std::vector<handles_case>& cases()
          {{"out.s", A_COPIED}},
          ""},
         {"splicer_no_handles_missing_input",
-         0,
+         "splicer",
          "a.s missing.s out.s",
          "012",
          {{"a.s", A}},
@@ -108,7 +111,7 @@ const std::vector<handles_case>& cases()
          {{"out.s", A_COPIED}},
          ""},
         {"splicer_no_handles_join",
-         0,
+         "splicer",
          "a.s b.s out.s",
          "012",
          {{"a.s", A}, {"b.s", B}},
@@ -116,7 +119,7 @@ const std::vector<handles_case>& cases()
          {{"out.s", JOINED}},
          ""},
         {"tailswap_no_output_or_error_handle",
-         1,
+         "tailswap",
          "-le in.hex out.hex",
          "12",
          {{"in.hex", PAST_END}},
@@ -124,7 +127,7 @@ const std::vector<handles_case>& cases()
          {{"out.hex", ""}},
          ""},
         {"tailswap_no_input_or_error_handle",
-         1,
+         "tailswap",
          "-le in.hex out.hex",
          "02",
          {{"in.hex", PAST_END}},
@@ -132,7 +135,7 @@ const std::vector<handles_case>& cases()
          {{"out.hex", ""}},
          ""},
         {"tableinfo_no_output_handle",
-         2,
+         "tableinfo",
          "boot.hex",
          "1",
          {{"boot.hex", BOOT}},
@@ -140,6 +143,22 @@ const std::vector<handles_case>& cases()
          {{"boot.hex", BOOT}},
          // The runtime's failed write sets errno, as on Linux.
          "tableinfo: standard output: Bad file descriptor\r\n"},
+        {"spliceinfo_no_output_handle",
+         "spliceinfo",
+         "a.srec",
+         "1",
+         {{"a.srec", SMALL_JOIN}},
+         2,
+         {{"a.srec", SMALL_JOIN}},
+         "spliceinfo: standard output: Bad file descriptor\r\n"},
+        {"spliceinfo_no_input_or_output_handle",
+         "spliceinfo",
+         "a.srec",
+         "01",
+         {{"a.srec", SMALL_JOIN}},
+         2,
+         {{"a.srec", SMALL_JOIN}},
+         "spliceinfo: standard output: Bad file descriptor\r\n"},
     };
     return table;
 }
@@ -172,19 +191,24 @@ INSTANTIATE_TABLE_TESTS(standard_handles, cases());
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s splicer tailswap tableinfo\n", argv[0]);
-        return 2;
-    }
     // Wine reaches the build's Unix paths through drive Z:.
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string path = argv[i];
         if (!path.empty() && path[0] == '/')
             path = "Z:" + path;
         for (char& ch : path)
             if (ch == '/')
                 ch = '\\';
-        program_paths().push_back(path);
+        std::string name = path.substr(path.find_last_of('\\') + 1);
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".exe")
+            name.resize(name.size() - 4);
+        program_paths()[name] = path;
+    }
+    for (const handles_case& c : cases()) {
+        if (program_paths().count(c.program) == 0) {
+            std::fprintf(stderr, "usage: %s program...: %s is not among them\n", argv[0], c.program.c_str());
+            return 2;
+        }
     }
     return RUN_ALL_TESTS();
 }

@@ -8,36 +8,21 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
 #include "tests/e2e/json_schema_check.h"
+#include "tests/e2e/tableinfo_files.h"
 #include "tests/kit/files.h"
 #include "tests/kit/hex_layout.h"
 #include "tests/kit/json_value.h"
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
 
+const char* const e2e_program = "tableinfo";
+
 namespace {
 
-const std::string HEAD = "\x02\n$A000000\n";
-const std::string ETX = "\n\x03";
-
-// examples/boot.hex: lead word "BOOT", sections of 10, 7, 12 and 3 bytes.
-const std::string BOOT = HEAD +
-                         "42 4F 4F 54 00 00 00 0A 20 00 00 00 10 11 12 13 14 15 16 17 18 19 00 00\n"
-                         "00 00 00 07 20 00 01 00 A1 A2 A3 A4 B1 B2 B3 00 00 00 00 0C 20 00 02 00\n"
-                         "C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB 00 00 00 03 20 00 03 00 E1 E2 E3 00\n"
-                         "00 00 00 00 FF FF FF FF " +
-                         ETX;
-const std::string ROWS_HEADING =
-    "section     offset      count companion      words tail   stored    as-le\n";
-const std::string BOOT_LISTING = "image: 80 bytes, lead word 424F4F54 \"BOOT\"\n" + ROWS_HEADING +
-                                 "      1          4         10  20000000          2    2 18190000 00001918\n"
-                                 "      2         24          7  20000100          1    3 B1B2B300 00B3B2B1\n"
-                                 "      3         40         12  20000200          3    0        -        -\n"
-                                 "      4         60          3  20000300          0    3 E1E2E300 00E3E2E1\n"
-                                 "end: count word 0 at byte 72, 4 bytes after it; 4 sections, 3 tail words\n";
+using namespace tableinfo_files;
 
 // The worked example: one section of 6 bytes, read without header spaces.
 const std::string WORKED = HEAD +
@@ -51,12 +36,6 @@ const std::string WORKED_LISTING =
 
 const std::string END_32 = "tailswap: Data format error: End of data on 32 bit value read\n";
 const std::string UNSPECIFIED = "tailswap: Unspecified error\n";
-const std::string ZERO_LEAD = "image: %s, lead word 00000000 \"\\x00\\x00\\x00\\x00\"\n";
-
-std::string zero_lead(const std::string& bytes)
-{
-    return replace_all(ZERO_LEAD, "%s", bytes);
-}
 
 // A broken image: the section of 6 bytes with its tail word cut to three
 // bytes, which passes; the next count word would start past the data,
@@ -68,8 +47,7 @@ const std::string CUT_TAIL_LISTING =
     "broken: section 2 at byte 20 (line 3, column 57): expected a count word, the data ends at byte 19; " +
     END_32;
 
-// The system's reasons, as each C runtime words them.
-const std::string NO_FILE = ": No such file or directory\n";
+// The system's reasons, as each C runtime words them (and NO_FILE).
 const std::string A_DIRECTORY = ": Is a directory\n";
 const std::string A_DIRECTORY_WIN = ": Permission denied\n";
 const std::string READ_FAILS = ": Input/output error\n";
@@ -563,50 +541,7 @@ TEST_P(tableinfo_e2e, run)
 
 INSTANTIATE_TABLE_TESTS(tableinfo_e2e, cases());
 
-// A table of 20000 sections of one whole word each, and its listing: far
-// more than one block of standard output.
-constexpr int MANY = 20000;
-std::string many_sections_image()
-{
-    std::string bytes(4, '\0');
-    for (int i = 1; i <= MANY; ++i) {
-        const unsigned char words[12] = {
-            0, 0, 0, 4, 0, 0, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i), 1, 2, 3, 4};
-        bytes.append(reinterpret_cast<const char*>(words), sizeof words);
-    }
-    return hex_layout(bytes + std::string(4, '\0'));
-}
-std::string many_sections_listing()
-{
-    std::string text = zero_lead(std::to_string(8 + 12 * MANY) + " bytes") + ROWS_HEADING;
-    for (int i = 1; i <= MANY; ++i) {
-        char row[96];
-        std::snprintf(row, sizeof row, "%7d %10d %10d  %08X %10d %4d %8s %8s\n", i, 4 + 12 * (i - 1), 4,
-                      i & 0xFFFF, 1, 0, "-", "-");
-        text += row;
-    }
-    return text + "end: count word 0 at byte " + std::to_string(4 + 12 * MANY) + ", 0 bytes after it; " +
-           std::to_string(MANY) + " sections, 0 tail words\n";
-}
-
-std::string many_sections_json()
-{
-    std::string text = "[\n{\n  \"schema_version\": 1,\n  \"name\": \"many.hex\",\n  \"bytes\": " +
-                       std::to_string(8 + 12 * MANY) + ",\n  \"lead_word\": \"00000000\",\n  \"sections\": [";
-    for (int i = 1; i <= MANY; ++i) {
-        char row[192];
-        std::snprintf(row, sizeof row,
-                      "%s\n    {\"number\": %d, \"offset\": %d, \"count\": 4, \"companion\": \"%08X\", "
-                      "\"whole_words\": 1, \"tail_bytes\": 0, \"tail_stored\": null, \"tail_le\": null}",
-                      i == 1 ? "" : ",", i, 4 + 12 * (i - 1), i & 0xFFFF);
-        text += row;
-    }
-    return text + "\n  ],\n  \"end\": {\"offset\": " + std::to_string(4 + 12 * MANY) +
-           ", \"bytes_after\": 0},\n  \"broken\": null,\n  \"findings\": [],\n  \"findings_not_listed\": 0,\n"
-           "  \"error\": null\n}\n]\n";
-}
-
-// The same table as JSON, whole: what the failed runs below must cut short.
+// The same table as JSON, whole: what the failed writes (failed_write_table.cpp) cut short.
 TEST(tableinfo_json, many_sections_whole)
 {
     run_case(program_under_test(),
@@ -615,42 +550,6 @@ TEST(tableinfo_json, many_sections_whole)
               .out = many_sections_json()},
              "tableinfo");
 }
-
-// One failed write of standard output, the second, and later ones that
-// would succeed: the listing stops there, no later input is listed and
-// nothing more is written, not even the end of the JSON; the message gives
-// the failure's own reason.
-const std::vector<e2e_case>& failed_write_cases()
-{
-    static const std::string image = many_sections_image();
-    static const std::string listing = many_sections_listing();
-    static const std::vector<e2e_case> table = {
-        {.name = "second_write",
-         .args = {"many.hex", "boot.hex"},
-         .given = {{"many.hex", image}, {"boot.hex", BOOT}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", "many.hex:\n" + listing + "\nboot.hex:\n" + BOOT_LISTING}},
-         .failing_write = 2},
-        {.name = "second_write_json",
-         .args = {"--json", "many.hex"},
-         .given = {{"many.hex", image}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", many_sections_json()}},
-         .failing_write = 2},
-        {.name = "first_write_json",
-         .args = {"--json", "many.hex"},
-         .given = {{"many.hex", image}},
-         .status = 2,
-         .err = "%P: standard output: No space left on device\n",
-         .prefix = {{"-", many_sections_json()}},
-         .failing_write = 1},
-    };
-    return table;
-}
-
-INSTANTIATE_TABLE_TESTS_AS(failed_write, tableinfo_e2e, failed_write_cases());
 
 run_result run_in(const std::vector<e2e_file>& files, const std::vector<std::string>& args)
 {
@@ -815,67 +714,5 @@ TEST(tableinfo_json, any_name)
     EXPECT_EQ(all.items[0]["findings"].items[0]["text"].text,
               "\"\\x01\\\"\": not a hex digit, a blank or a line end; the reader skips it");
 }
-
-// Memory failures, provoked for real by a limit of the address space, set
-// from the smallest one under which boot.hex is listed: 384 KiB less leaves
-// no room for the first image block of 512000 bytes, 256 KiB more no room
-// to grow it. 600000 bytes need two blocks.
-const std::string BIG = HEAD + [] {
-    std::string pairs;
-    for (int i = 0; i < 600000; ++i)
-        pairs += i % 24 == 23 ? "00\n" : "00 ";
-    return pairs;
-}() + ETX;
-const std::string NO_MEMORY = ": Cannot allocate memory\n";
-
-bool lists_under(unsigned long long limit)
-{
-    std::string dir = make_temp_dir();
-    write_file(dir + "/boot.hex", BOOT);
-    run_options options{"tableinfo", false, "", limit};
-    run_result r = run_program(program_under_test(), dir, {"boot.hex"}, "", options);
-    remove_tree(dir);
-    return r.exit_status == 0 && r.out == BOOT_LISTING;
-}
-
-const std::vector<memory_case>& memory_cases()
-{
-    constexpr long long KIB = 1024;
-    static const std::vector<memory_case> table = {
-        {.name = "initial_alloc_every_file",
-         .above_base = -384 * KIB,
-         .run = {.args = {"boot.hex", "missing.hex", "boot.hex"},
-                 .given = {{"boot.hex", BOOT}},
-                 .status = 2,
-                 .out = "boot.hex: not read\n\nmissing.hex: not read\n\nboot.hex: not read\n",
-                 .err =
-                     "%P: boot.hex" + NO_MEMORY + "%P: missing.hex" + NO_FILE + "%P: boot.hex" + NO_MEMORY}},
-        {.name = "grow_alloc_then_next_file",
-         .above_base = 256 * KIB,
-         .run = {.args = {"big.hex", "boot.hex"},
-                 .given = {{"big.hex", BIG}, {"boot.hex", BOOT}},
-                 .status = 2,
-                 .out = "big.hex: not read\n\nboot.hex:\n" + BOOT_LISTING,
-                 .err = "%P: big.hex" + NO_MEMORY}},
-        {.name = "grow_alloc_standard_input_pipe",
-         .above_base = 256 * KIB,
-         .run = {.args = {},
-                 .input = BIG,
-                 .status = 2,
-                 .out = "standard input: not read\n",
-                 .err = "%P: standard input" + NO_MEMORY,
-                 .stdin_pipe = true}},
-    };
-    return table;
-}
-
-class tableinfo_memory : public ::testing::TestWithParam<memory_case> {};
-
-TEST_P(tableinfo_memory, run)
-{
-    run_memory_case(program_under_test(), GetParam(), lists_under, "tableinfo");
-}
-
-INSTANTIATE_TABLE_TESTS(tableinfo_memory, memory_cases());
 
 } // namespace

@@ -9,26 +9,21 @@
 #include <unistd.h>
 
 #include "ascii_hex/image_types.h"
-#include "tests/e2e/address_space_scan.h"
 #include "tests/e2e/e2e_case.h"
 #include "tests/e2e/e2e_main.h"
-#include "tests/e2e/two_file_systems.h"
+#include "tests/e2e/tailswap_files.h"
 #include "tests/kit/block_edges.h"
 #include "tests/kit/files.h"
 #include "tests/kit/hex_layout.h"
 #include "tests/kit/table_tests.h"
 #include "tests/kit/text.h"
 
+const char* const e2e_program = "tailswap";
+
 namespace {
 
-// The worked example: lead word, a section of 6 bytes (one whole word and a
-// tail word 05 06 00 00), the terminating count word.
-const std::string IMAGE = "\x02\n$A000000\n"
-                          "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00 00 00 00\n"
-                          "\n\x03";
-const std::string SWAPPED = "\x02\n$A000000\n"
-                            "00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 00 00 06 05 00 00 00 00\n"
-                            "\n\x03";
+using namespace tailswap_files;
+
 // The same image as another tool might write it: CR LF, no spaces, no ETX.
 const std::string LOOSE = "\x02\r\n$A000000\r\n000000000000000"
                           "6AABBCCDD\r\n0102030405060000 00000000\r\n";
@@ -63,36 +58,8 @@ const std::string ADDRESS_AS_DATA =
     "A0 00 00 00 00 00 00 00 00 00 06 AA BB CC DD 01 02 03 04 05 06 00 00 00\n"
     "00 00 00 \n\x03";
 
-// An image of 1.2 million bytes by default, more than two chunks of the
-// image block, so that reading it grows the block twice: the worked
-// example's table, then filler after the terminating count word.
-std::string big_image_bytes(bool swapped, std::size_t size = 1200000)
-{
-    std::string bytes("\0\0\0\0\0\0\0\x06\xAA\xBB\xCC\xDD\x01\x02\x03\x04", 16);
-    bytes += swapped ? std::string("\0\0\x06\x05", 4) : std::string("\x05\x06\0\0", 4);
-    bytes += std::string(4, '\0');
-    for (std::size_t i = bytes.size(); i < size; ++i)
-        bytes += static_cast<char>(i * 7 % 251);
-    return bytes;
-}
 const std::string BIG = hex_layout(big_image_bytes(false));
 const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
-// Images that fill 2.5 and 3.5 chunks: the block grows from 2 chunks to 3,
-// and from 3 to 4.
-const std::string THREE_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 5 / 2));
-const std::string THREE_CHUNKS_SWAPPED = hex_layout(big_image_bytes(true, std::size_t{IMAGE_CHUNK} * 5 / 2));
-const std::string FOUR_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 7 / 2));
-
-const std::string NO_MODE = "%P: Parse error: no endian mode specified\n";
-const std::string TOO_MANY = "%P: Parse error: too many args specified\n";
-const std::string OPEN_IN = "%P: File error: failed to open specified input file\n";
-const std::string OPEN_OUT = "%P: File error: Failed to open specified output file\n";
-const std::string END_32 = "%P: Data format error: End of data on 32 bit value read\n";
-const std::string UNSPECIFIED = "%P: Unspecified error\n";
-const std::string READ_IN = "%P: File error: failed to read input\n";
-const std::string WRITE_OUT = "%P: File error: failed to write output\n";
-const std::string INITIAL_ALLOC = "%P: Memory error: Initial malloc call failed\n";
-const std::string GROW_ALLOC = "%P: Memory error: Subsequent realloc call failed\n";
 
 // A setup that fails fails the case.
 void hard_link(const std::string& dir)
@@ -492,142 +459,6 @@ TEST_P(tailswap_e2e, run)
 
 INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
 
-// One failed write of the output, the first or the second, and later ones
-// that would succeed: the run stops there, so the output holds the start of
-// the image and nothing after it.
-const std::vector<e2e_case>& failed_write_cases()
-{
-    static const std::vector<e2e_case> table = {
-        {.name = "first_write_named_output",
-         .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}},
-         .status = 255,
-         .err = WRITE_OUT,
-         .expect = {{"big.hex", BIG}},
-         .prefix = {{"out.hex", BIG_SWAPPED}},
-         .failing_write = 1},
-        {.name = "second_write_named_output",
-         .args = {"-le", "big.hex", "out.hex"},
-         .given = {{"big.hex", BIG}},
-         .status = 255,
-         .err = WRITE_OUT,
-         .expect = {{"big.hex", BIG}},
-         .prefix = {{"out.hex", BIG_SWAPPED}},
-         .failing_write = 2},
-        {.name = "second_write_standard_output",
-         .args = {"-le", "big.hex"},
-         .given = {{"big.hex", BIG}},
-         .status = 255,
-         .err = WRITE_OUT,
-         .prefix = {{"-", BIG_SWAPPED}},
-         .failing_write = 2},
-    };
-    return table;
-}
-
-INSTANTIATE_TABLE_TESTS_AS(failed_write, tailswap_e2e, failed_write_cases());
-
-// Memory failures, provoked for real by a limit of the address space, set
-// from the smallest one under which a small image converts: the image block
-// alone, 512000 bytes, is far more than the margins below, so 384 KiB less
-// leaves no room for the block and 256 KiB more no room to grow it.
-bool converts_under(unsigned long long limit)
-{
-    std::string dir = make_temp_dir();
-    write_file(dir + "/in.hex", IMAGE);
-    run_options options{"tailswap", false, "", limit};
-    run_result r = run_program(program_under_test(), dir, {"-le", "in.hex", "out.hex"}, "", options);
-    bool exists = false;
-    std::string out = read_file(dir + "/out.hex", &exists);
-    remove_tree(dir);
-    return r.exit_status == 0 && out == SWAPPED;
-}
-
-const std::vector<memory_case>& memory_cases()
-{
-    constexpr long long KIB = 1024;
-    constexpr long long CHUNK = IMAGE_CHUNK;
-    // A bystander file shows that a failure touches no file but the output.
-    static const std::vector<memory_case> table = {
-        {.name = "initial_alloc_named_files",
-         .above_base = -384 * KIB,
-         .run = {.args = {"-le", "in.hex", "out.hex"},
-                 .given = {{"in.hex", IMAGE}, {"out.hex", "old"}, {"other.txt", "keep"}},
-                 .status = 255,
-                 .err = INITIAL_ALLOC,
-                 .expect = {{"in.hex", IMAGE}, {"out.hex", ""}, {"other.txt", "keep"}}}},
-        {.name = "initial_alloc_standard_streams",
-         .above_base = -384 * KIB,
-         .run = {.args = {"-be"}, .input = IMAGE, .status = 255, .err = INITIAL_ALLOC}},
-        {.name = "grow_alloc_named_files",
-         .above_base = 256 * KIB,
-         .run = {.args = {"-le", "big.hex", "out.hex"},
-                 .given = {{"big.hex", BIG}, {"out.hex", "old"}, {"other.txt", "keep"}},
-                 .status = 255,
-                 .err = GROW_ALLOC,
-                 .expect = {{"big.hex", BIG}, {"out.hex", ""}, {"other.txt", "keep"}}}},
-        {.name = "grow_alloc_pipe_to_standard_output",
-         .above_base = 256 * KIB,
-         .run = {.args = {"-be"}, .input = BIG, .status = 255, .err = GROW_ALLOC, .stdin_pipe = true}},
-        // Room for 2.5 chunks more than the base: the block cannot double
-        // from 2 chunks to 4, and grows by one chunk to 3 instead; from 3,
-        // neither 6 nor 4 chunks can be had.
-        {.name = "grow_by_one_chunk_when_doubling_fails",
-         .above_base = 5 * CHUNK / 2,
-         .run = {.args = {"-le", "in.hex", "out.hex"},
-                 .given = {{"in.hex", THREE_CHUNKS}},
-                 .status = 0,
-                 .expect = {{"out.hex", THREE_CHUNKS_SWAPPED}}}},
-        {.name = "grow_alloc_after_one_chunk_fails",
-         .above_base = 5 * CHUNK / 2,
-         .run = {.args = {"-le", "in.hex", "out.hex"},
-                 .given = {{"in.hex", FOUR_CHUNKS}, {"out.hex", "old"}},
-                 .status = 255,
-                 .err = GROW_ALLOC,
-                 .expect = {{"in.hex", FOUR_CHUNKS}, {"out.hex", ""}}}},
-    };
-    return table;
-}
-
-class tailswap_memory : public ::testing::TestWithParam<memory_case> {};
-
-TEST_P(tailswap_memory, run)
-{
-    run_memory_case(program_under_test(), GetParam(), converts_under, "tailswap");
-}
-
-INSTANTIATE_TABLE_TESTS(tailswap_memory, memory_cases());
-
-// Every limit of the address space, 16 KiB apart, from the lowest at which
-// the program starts (it reports a command line without an option) to the
-// lowest at which an image of two chunks converts: each run ends in success
-// or in one of the program's messages, never by a signal, and changes no
-// file but the named output, which is left as it was, empty, or whole.
-
-TEST(tailswap_address_space, every_limit_ends_in_success_or_a_message)
-{
-    std::string reason = limit_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    limit_scan scan{.argv0 = "tailswap",
-                    .args = {"-le", "in.hex", "out.hex"},
-                    .output = "out.hex",
-                    // 600000 bytes: more than the image block's first 512000.
-                    .converted = hex_layout(big_image_bytes(true, 600000)),
-                    .usage = with_program_name(NO_MODE, "tailswap"),
-                    .messages = {},
-                    .messages_on_stderr = true,
-                    .partial_output = false,
-                    .step = 16 * 1024};
-    for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
-        scan.messages.push_back(with_program_name(m, "tailswap"));
-    std::string dir = make_temp_dir();
-    write_file(dir + "/in.hex", hex_layout(big_image_bytes(false, 600000)));
-    write_file(dir + "/other.txt", "keep");
-    std::printf("%s", scan_limits(program_under_test(), dir, scan).c_str());
-    remove_tree(dir);
-}
-
 // The program's output ends at the first write block's edge, and one pair
 // either side of it.
 
@@ -652,22 +483,6 @@ TEST(tailswap_block_edges, text_ending_at_the_write_block_edge_is_whole)
             run_case(program_under_test(), c, "tailswap");
         }
     }
-}
-
-// Two files on two file systems with the same inode number are two files.
-TEST(tailswap_file_identity, same_inode_on_two_file_systems_is_not_the_same_file)
-{
-    std::string reason = two_file_systems_skip_reason(program_under_test());
-    if (!reason.empty())
-        GTEST_SKIP() << reason;
-    run_case(on_two_file_systems(program_under_test(), "in.hex", "out.hex", "result.hex"),
-             {.name = "tmpfs",
-              .args = {"-le", "a/in.hex", "b/out.hex"},
-              .given = {{"in.hex", IMAGE}},
-              .status = 0,
-              .expect = {{"result.hex", SWAPPED}},
-              .setup = make_mount_points},
-             "tailswap");
 }
 
 } // namespace
