@@ -1,8 +1,9 @@
 #pragma once
 // Launchers that make a fault real for one run of a native Linux program:
-// its closes of one file fail, its allocations of one size, or its arrays' growth past a size, fail, one of its
-// writes fails, or it runs on a processor without SSSE3. Each comes with the reason it cannot be
-// used for a target, "" when it can.
+// its closes of one file fail, its allocations of one size or its arrays'
+// growth past a size fail, one of its writes fails, or it runs on a
+// processor without SSSE3. Each comes with the reason it cannot be used for
+// a target, "" when it can.
 
 #include <cstddef>
 #include <string>

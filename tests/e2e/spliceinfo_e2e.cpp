@@ -274,7 +274,8 @@ std::vector<e2e_file> seventeen_inputs()
 {
     std::vector<e2e_file> files;
     for (unsigned i = 1; i <= 17; ++i)
-        files.push_back({"a" + std::to_string(100 + i) + ".srec", HDR + rec(3, 0x2000 + 4 * i, "A1A2A3A4") + S7});
+        files.push_back(
+            {"a" + std::to_string(100 + i) + ".srec", HDR + rec(3, 0x2000 + 4 * i, "A1A2A3A4") + S7});
     return files;
 }
 std::vector<std::string> names_of(const std::vector<e2e_file>& files)
