@@ -42,9 +42,9 @@ e2e_target with_fault(const e2e_target& target, const e2e_case& c, std::string* 
         *reason = close_failure_skip_reason(target);
         return with_close_failing(target, c.failing_close);
     }
-    if (c.failing_malloc != 0) {
+    if (c.failing_malloc != 0 || c.failing_growth != 0) {
         *reason = malloc_failure_skip_reason(target);
-        return with_malloc_failing(target, c.failing_malloc);
+        return with_malloc_failing(target, c.failing_malloc, c.failing_growth);
     }
     if (c.without_ssse3) {
         *reason = without_ssse3_skip_reason(target);

@@ -60,12 +60,14 @@ struct e2e_case {
     unsigned long long file_size_limit = 0;     // RLIMIT_FSIZE of the run in bytes, 0 for none
     unsigned long long open_files_limit = 0;    // RLIMIT_NOFILE of the run, 0 for none
     // Faults made real for the run (fault_launchers.h): every close of this
-    // file fails; malloc fails for each request of this many bytes; the
+    // file fails; malloc fails for each request of this many bytes; realloc
+    // fails for each growth of a block to failing_growth bytes or more; the
     // processor lacks SSSE3; the program's n-th write(2) fails with ENOSPC
     // and every later one would succeed. Each case is skipped, with the
     // reason, where its fault cannot be made.
     std::string failing_close{};
     std::size_t failing_malloc = 0;
+    std::size_t failing_growth = 0;
     bool without_ssse3 = false;
     int failing_write = 0;
 };

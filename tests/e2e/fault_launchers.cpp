@@ -98,16 +98,16 @@ std::string malloc_failure_skip_reason(const e2e_target& target)
     return "";
 }
 
-e2e_target with_malloc_failing(const e2e_target& target, std::size_t size)
+e2e_target with_malloc_failing(const e2e_target& target, std::size_t size, std::size_t growth_from)
 {
     // Under AddressSanitizer the shim comes before its runtime, which then
     // must not insist on coming first; its malloc is the shim's next.
     const char* shim = std::getenv("FWIMAGE_MALLOC_SHIM");
-    return started_by(target,
-                      named_exec("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
-                                 "FWIMAGE_FAIL_MALLOC_SIZE=" +
-                                 std::to_string(size) + " LD_PRELOAD='" +
-                                 std::string(shim != nullptr ? shim : "") + "'"));
+    return started_by(
+        target, named_exec("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                           "FWIMAGE_FAIL_MALLOC_SIZE=" +
+                           std::to_string(size) + " FWIMAGE_FAIL_GROWTH_FROM=" + std::to_string(growth_from) +
+                           " LD_PRELOAD='" + std::string(shim != nullptr ? shim : "") + "'"));
 }
 
 std::string without_ssse3_skip_reason(const e2e_target& target)

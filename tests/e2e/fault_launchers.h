@@ -1,8 +1,9 @@
 #pragma once
 // Launchers that make a fault real for one run of a native Linux program:
-// its closes of one file fail, its allocations of one size fail, one of its
-// writes fails, or it runs on a processor without SSSE3. Each comes with the reason it cannot be
-// used for a target, "" when it can.
+// its closes of one file fail, its allocations of one size or its arrays'
+// growth past a size fail, one of its writes fails, or it runs on a
+// processor without SSSE3. Each comes with the reason it cannot be used for
+// a target, "" when it can.
 
 #include <cstddef>
 #include <string>
@@ -15,10 +16,11 @@
 std::string close_failure_skip_reason(const e2e_target& target);
 e2e_target with_close_failing(const e2e_target& target, const std::string& file);
 
-// malloc fails for each request of exactly `size` bytes, through the shim
-// library whose path the test gets in FWIMAGE_MALLOC_SHIM.
+// malloc fails for each request of exactly `size` bytes, and realloc for
+// each growth of a block to `growth_from` bytes or more (0: none), through
+// the shim library whose path the test gets in FWIMAGE_MALLOC_SHIM.
 std::string malloc_failure_skip_reason(const e2e_target& target);
-e2e_target with_malloc_failing(const e2e_target& target, std::size_t size);
+e2e_target with_malloc_failing(const e2e_target& target, std::size_t size, std::size_t growth_from);
 
 // The program runs on qemu-user's emulated "qemu64" processor, an x86-64
 // without SSSE3.

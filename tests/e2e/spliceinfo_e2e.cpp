@@ -161,6 +161,33 @@ const std::string CLEAN_JSON = R"({
 }
 )";
 
+// Seventeen inputs of one record each, side by side: one more than the
+// first room for inputs.
+std::vector<e2e_file> seventeen_inputs()
+{
+    std::vector<e2e_file> files;
+    for (unsigned i = 1; i <= 17; ++i)
+        files.push_back(
+            {"a" + std::to_string(100 + i) + ".srec", HDR + rec(3, 0x2000 + 4 * i, "A1A2A3A4") + S7});
+    return files;
+}
+std::vector<std::string> names_of(const std::vector<e2e_file>& files)
+{
+    std::vector<std::string> names;
+    for (const e2e_file& f : files)
+        names.push_back(f.name);
+    return names;
+}
+
+// A name of 600 characters ("./" again and again before a.srec): its line
+// "input 1: NAME" is longer than the listing's line buffer of 512 bytes.
+const std::string NAME_600 = [] {
+    std::string name;
+    while (name.size() + 6 < 600)
+        name += "./";
+    return name + "a.srec";
+}();
+
 const std::vector<e2e_case>& cases()
 {
     static const std::vector<e2e_case> table = {
@@ -532,6 +559,51 @@ const std::vector<e2e_case>& cases()
          .err = "%P: missing.srec: No such file or directory\n%P: adir: Is a directory\n",
          .setup = make_dir,
          .err_win = "%P: missing.srec: No such file or directory\r\n%P: adir: Permission denied\r\n"},
+        // A directory given as input is closed again: under a limit of four
+        // descriptors two directories leave room for the input after them.
+        {.name = "directories_closed_again",
+         .args = {"adir", "adir", "a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .out = listing({{.name = "adir", .not_read = true},
+                         {.name = "adir", .not_read = true},
+                         at(later(small("a.srec", "3", "1 S3", {R2000_4}, "3")), 3)},
+                        {R2000_4}, "4", "1", {}, {}),
+         .err = "%P: adir: Is a directory\n%P: adir: Is a directory\n",
+         .setup = make_dir,
+         .native_only = "Wine needs more descriptors than the limit leaves",
+         .open_files_limit = 4},
+        // When the room for one more input cannot be had, the memory message
+        // for that input, and no verdict on a join not whole.
+        {.name = "inputs_cannot_grow",
+         .args = names_of(seventeen_inputs()),
+         .given = seventeen_inputs(),
+         .status = 2,
+         .out = "a117.srec: not read\n",
+         .err = "%P: a117.srec: Cannot allocate memory\n",
+         .failing_growth = 1},
+        {.name = "long_name",
+         .args = {NAME_600},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 0,
+         .out = listing({small(NAME_600, "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {})},
+        // Messages name the program as it was started.
+        {.name = "program_name_as_typed",
+         .args = {"missing.srec"},
+         .status = 2,
+         .out = listing({{.name = "missing.srec", .not_read = true}}, {}, "0", "0", {}, {}),
+         .err = "./spliceinfo: missing.srec: No such file or directory\n",
+         .argv0 = "./spliceinfo",
+         .err_win = "%P: missing.srec: No such file or directory\r\n",
+         .argv0_win = "%D\\spliceinfo"},
+        {.name = "program_name_without_arguments",
+         .input = HDR + E2000 + S7,
+         .status = 2,
+         .err = "./spliceinfo: standard output: No space left on device\n",
+         .argv0 = "./spliceinfo",
+         .stdout_to = "/dev/full",
+         .err_win = "%P: standard output: No space left on device\r\n",
+         .argv0_win = "%D\\spliceinfo"},
         {.name = "read_error",
          .args = {"/proc/self/mem"},
          .status = 2,

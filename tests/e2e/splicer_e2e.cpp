@@ -94,6 +94,13 @@ const std::vector<e2e_case>& cases()
              .args = {"a.s", "out.s"},
              .given = {{"a.s", A}, {"out.s", std::string(5000, 'z')}},
              .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}}},
+            // The program's own name is no input: started under the output's
+            // name, it joins as ever.
+            {.name = "started_under_the_output_name",
+             .args = {"a.s", "out.s"},
+             .given = {{"a.s", A}, {"out.s", std::string(5000, 'z')}},
+             .expect = {{"out.s", A_HEAD + A_DATA + CLOSE}},
+             .argv0 = "out.s"},
             {.name = "nothing_after_s7_copied",
              .args = {"a.s", "b.s", "out.s"},
              .given = {{"a.s", A + "S3050000AA50\n" + B_END}, {"b.s", B + A_DATA}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -70,6 +71,46 @@ std::string zeros_with(const std::string& before, const std::string& after)
 {
     return HEAD + before + "00 00 00 00 00 00 00 00 " + after + ETX;
 }
+
+// Names of 509, 510 and 600 characters ("./" again and again before a
+// file's name): the line "NAME:" is one character short of the listing's
+// line buffer of 512 bytes, exactly fills it with its NUL, and is far
+// longer.
+std::string long_name(std::size_t length, const std::string& file)
+{
+    std::string name;
+    while (name.size() + file.size() < length)
+        name += "./";
+    return name + file;
+}
+const std::string NAME_509 = long_name(509, "z.hex");
+const std::string NAME_510 = long_name(510, "zz.hex");
+const std::string NAME_600 = long_name(600, "zz.hex");
+
+// The JSON object of the 8 zero bytes, under a name written as JSON.
+std::string zeros_json(const std::string& name_json)
+{
+    return "{\n  \"schema_version\": 1,\n  \"name\": \"" + name_json +
+           "\",\n  \"bytes\": 8,\n  \"lead_word\": \"00000000\",\n  \"sections\": [],\n"
+           "  \"end\": {\"offset\": 4, \"bytes_after\": 0},\n  \"broken\": null,\n  \"findings\": [],\n"
+           "  \"findings_not_listed\": 0,\n  \"error\": null\n}";
+}
+
+// A text whose pairs are spaced unevenly: 3000 lines of 24 pairs, each
+// with one double space at a place that changes from line to line without
+// a pattern, so the record of where each pair was read grows far past
+// 64 KiB (the lines all have the same length).
+const std::string UNEVEN = HEAD + [] {
+    std::string text;
+    std::uint32_t seed = 1;
+    for (int line = 0; line < 3000; ++line) {
+        seed = seed * 1103515245u + 12345u;
+        const int wide = static_cast<int>((seed >> 16) % 23);
+        for (int k = 0; k < 24; ++k)
+            text += k == 23 ? "00\n" : k == wide ? "00  " : "00 ";
+    }
+    return text;
+}() + ETX;
 
 // The boot image as srec_cat writes its ASCII-Hex form: the STX and the
 // address on one line, 16 bytes a line, a checksum after the ETX.
@@ -453,6 +494,57 @@ const std::vector<e2e_case>& cases()
          .out = "w.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING + "\nw.hex:\n" + WORKED_LISTING,
          .native_only = "Wine needs more descriptors than the limit leaves",
          .open_files_limit = 4},
+        // A directory given as input is closed again: under a limit of four
+        // descriptors two directories leave room for the image after them.
+        {.name = "directories_closed_again",
+         .args = {"adir", "adir", "w.hex"},
+         .given = {{"w.hex", WORKED}},
+         .status = 2,
+         .out = "adir: not read\n\nadir: not read\n\nw.hex:\n" + WORKED_LISTING,
+         .err = "%P: adir" + A_DIRECTORY + "%P: adir" + A_DIRECTORY,
+         .setup = make_dir,
+         .native_only = "Wine needs more descriptors than the limit leaves",
+         .open_files_limit = 4},
+        // An uneven text needs a large record of where its pairs were read;
+        // when that record cannot grow past 64 KiB the image is not read,
+        // with the memory message, and the next input is listed.
+        {.name = "positions_cannot_grow",
+         .args = {"uneven.hex", "w.hex"},
+         .given = {{"uneven.hex", UNEVEN}, {"w.hex", WORKED}},
+         .status = 2,
+         .out = "uneven.hex: not read\n\nw.hex:\n" + WORKED_LISTING,
+         .err = "%P: uneven.hex: Cannot allocate memory\n",
+         .failing_growth = 64 * 1024},
+        // Names longer than the listing's line buffer, and at its edge.
+        {.name = "long_names",
+         .args = {NAME_509, NAME_510, NAME_600},
+         .given = {{"z.hex", zeros_with("", "")}, {"zz.hex", zeros_with("", "")}},
+         .status = 0,
+         .out = NAME_509 + ":\n" + ZEROS_LISTING + "\n" + NAME_510 + ":\n" + ZEROS_LISTING + "\n" + NAME_600 +
+                ":\n" + ZEROS_LISTING},
+        {.name = "long_names_json",
+         .args = {"--json", NAME_509, NAME_510, NAME_600},
+         .given = {{"z.hex", zeros_with("", "")}, {"zz.hex", zeros_with("", "")}},
+         .status = 0,
+         .out = "[\n" + zeros_json(NAME_509) + ",\n" + zeros_json(NAME_510) + ",\n" + zeros_json(NAME_600) +
+                "\n]\n"},
+        {.name = "long_name_not_read",
+         .args = {NAME_600 + ".none"},
+         .status = 2,
+         .out = NAME_600 + ".none: not read\n",
+         .err = "%P: " + NAME_600 + ".none" + NO_FILE},
+        // Names at the edges of UTF-8: lead bytes C2 and DF begin two-byte
+        // characters (U+00A3, U+07FF) and stay as they are; F8 begins no
+        // character, and its bytes are escaped one by one.
+        {.name = "utf8_edge_names_json",
+         .args = {"--json", "\xC2\xA3.hex", "\xDF\xBF.hex", "\xF8\x88\x80\x80\x80.hex"},
+         .given = {{"\xC2\xA3.hex", zeros_with("", "")},
+                   {"\xDF\xBF.hex", zeros_with("", "")},
+                   {"\xF8\x88\x80\x80\x80.hex", zeros_with("", "")}},
+         .status = 0,
+         .out = "[\n" + zeros_json("\xC2\xA3.hex") + ",\n" + zeros_json("\xDF\xBF.hex") + ",\n" +
+                zeros_json("\\uDCF8\\uDC88\\uDC80\\uDC80\\uDC80.hex") + "\n]\n",
+         .native_only = "a Windows program gets its arguments in the code page, not as the bytes given"},
         // The listers' command line: options before the names, "--" ends
         // them, any other word with a hyphen before the names refused.
         {.name = "help", .args = {"--help"}, .status = 0, .out = USAGE + HELP},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "ascii_hex/image_block.h"
 #include "ascii_hex/image_types.h"
@@ -79,12 +80,15 @@ TEST(image_block, heap_layout_on_request)
 #ifdef __linux__
 // On Linux the block starts on a huge page whatever its capacity, grows in
 // place through the next doubling, and keeps its contents when it moves on to
-// a larger range, up to the largest capacity; none of it is written but
-// what is filled here.
+// a larger range, past the size from which its range takes small pages
+// (256 MiB) and up to its ceiling; none of it is written but what is filled
+// here. A ceiling of 800 chunks (some 400 MB) shows all of it within 800 MB
+// of address space.
 TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
 {
     const std::uint64_t chunk = IMAGE_CHUNK;
-    unsigned char* block = allocate_image_block(chunk, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+    const std::uint64_t ceiling = 800 * chunk + chunk / 2;
+    unsigned char* block = allocate_image_block(chunk, ceiling, IMAGE_BLOCK_BEST);
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
     fill(block, 0, chunk);
@@ -93,8 +97,8 @@ TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
         ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
         EXPECT_EQ(block, start) << capacity;
     }
-    const std::uint64_t largest = IMAGE_CAPACITY_MAX - IMAGE_CAPACITY_MAX % chunk;
-    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 1000 * chunk, largest}) {
+    const std::uint64_t largest = ceiling - ceiling % chunk;
+    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 300 * chunk, largest}) {
         ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * 1024 * 1024), 0u) << capacity;
         EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);
@@ -103,6 +107,49 @@ TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
         EXPECT_TRUE(holds_pattern(block, chunk)) << capacity;
     }
     release_image_block(block);
+}
+
+// The bytes of address space this process has mapped, from /proc/self/maps
+// (under qemu-user, the program's own mappings); 0 when it cannot be read.
+std::uint64_t mapped_bytes()
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr)
+        return 0;
+    std::uint64_t total = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long long first = 0, end = 0;
+        if (std::sscanf(line, "%llx-%llx", &first, &end) == 2)
+            total += end - first;
+    }
+    std::fclose(maps);
+    return total;
+}
+
+// A block's range is reserved larger than it needs, to start it on a huge
+// page; the ends it does not need are given back at once, and the rest when
+// it is released, as it grows and moves too. Were up to 2 MiB kept before
+// each range, an image that fits a tight address-space limit would not.
+TEST(image_block, released_blocks_give_back_their_address_space)
+{
+    auto rounds = [] {
+        for (int round = 0; round < 8; ++round) {
+            unsigned char* block = allocate_image_block(IMAGE_CHUNK, IMAGE_CAPACITY_MAX, IMAGE_BLOCK_BEST);
+            if (block == nullptr)
+                return false;
+            const bool grown = grow_image_block(&block, 9 * std::uint64_t{IMAGE_CHUNK}) == 1;
+            release_image_block(block);
+            if (!grown)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(rounds()); // the first, for what the process maps once
+    const std::uint64_t before = mapped_bytes();
+    ASSERT_NE(before, 0u);
+    ASSERT_TRUE(rounds());
+    EXPECT_LE(mapped_bytes(), before + 64 * 1024);
 }
 #else
 // Without huge pages to ask for, the best layout is the heap.
