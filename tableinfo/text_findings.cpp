@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ascii_hex/hex_writer.h"
 #include "common/growing_array.h"
 
 namespace {
@@ -93,6 +94,24 @@ std::uint64_t digits_in(const unsigned char* text, std::size_t length)
     return n;
 }
 
+// An address line that begins "$A" but is not the one the writer writes:
+// tailswap writes its own in its place, and the image moves without a word.
+// A CR before the line feed is the CR LF line end, as in line 1.
+void address_line(text_findings* f, const hex_text_report* r)
+{
+    std::size_t content = r->length - (r->line_end ? 1 : 0);
+    if (r->line_end && content != 0 && r->text[content - 1] == '\r')
+        --content;
+    const std::size_t written = sizeof HEX_ADDRESS_LINE - 1;
+    if (content == written && std::memcmp(r->text, HEX_ADDRESS_LINE, written) == 0)
+        return;
+    finding* item = add(f, FINDING_ADDRESS_LINE, 0, r->offset, -1);
+    if (item == nullptr)
+        return;
+    std::memcpy(item->place, r->text, content < PLACE_SHOWN ? content : PLACE_SHOWN);
+    item->place_length = content;
+}
+
 void header(text_findings* f, const hex_text_report* r)
 {
     int index = f->headers_seen++;
@@ -126,6 +145,8 @@ void header(text_findings* f, const hex_text_report* r)
             finding* item = add(f, FINDING_HEADER, HEADER_NOT_ADDRESS, r->offset, -1);
             if (item != nullptr)
                 item->number = digits;
+        } else {
+            address_line(f, r);
         }
         if (at_limit)
             add(f, FINDING_LONG_HEADER, LONG_LINE_2, r->offset + r->length, -1);
@@ -220,6 +241,7 @@ const char* finding_kind_name(int kind)
     switch (kind) {
     case FINDING_HEADER: return "header";
     case FINDING_LONG_HEADER: return "long-header";
+    case FINDING_ADDRESS_LINE: return "address-line";
     case FINDING_LOWER_CASE: return "lower-case";
     case FINDING_LONE_DIGIT: return "lone-digit";
     case FINDING_STRAY: return "stray";
@@ -286,6 +308,12 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
             std::snprintf(text, size,
                           "line 2 is longer than the 130 characters the reader skips: the rest "
                           "of it is decoded as data");
+        break;
+    case FINDING_ADDRESS_LINE:
+        std::snprintf(text, size,
+                      "\"%s\": the reader skips the address line unread, and tailswap writes \"%s\" "
+                      "in its place",
+                      place, HEX_ADDRESS_LINE);
         break;
     case FINDING_LOWER_CASE:
         std::snprintf(text, size,

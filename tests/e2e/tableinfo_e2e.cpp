@@ -92,6 +92,10 @@ std::string zeros_with(const std::string& before, const std::string& after)
     return HEAD + before + "00 00 00 00 00 00 00 00 " + after + ETX;
 }
 
+const std::string ADDRESS_LINE_FINDING =
+    "2:1: address-line: \"$A100000,\": the reader skips the address line unread, and tailswap writes "
+    "\"$A000000\" in its place\n";
+
 // The boot image as srec_cat writes its ASCII-Hex form: the STX and the
 // address on one line, 16 bytes a line, a checksum after the ETX.
 const std::string BOOT_SRECORD =
@@ -318,8 +322,40 @@ const std::vector<e2e_case>& cases()
          .out =
              "image: 9 bytes, lead word 12000000 \"\\x12\\x00\\x00\\x00\"\n"
              "end: count word 0 at byte 4, 1 byte after it; 0 sections, 0 tail words\n"
+             "2:1: address-line: \"$A                      ...\": the reader skips the address line "
+             "unread, and tailswap writes \"$A000000\" in its place\n"
              "2:131: long-header: line 2 is longer than the 130 characters the reader skips: the rest of it "
              "is decoded as data\n"},
+        // An address line other than the one tailswap writes: the image
+        // would move. Its CR LF line end is no part of it; a line that
+        // does not begin "$A" is a header finding alone.
+        {.name = "finding_address_line",
+         .args = {},
+         .input = "\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out = ZEROS_LISTING + ADDRESS_LINE_FINDING},
+        {.name = "finding_address_line_crlf",
+         .args = {"a.hex"},
+         .given = {{"a.hex", replace_all("\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX, "\n", "\r\n")}},
+         .status = 1,
+         .out = ZEROS_LISTING + ADDRESS_LINE_FINDING},
+        {.name = "finding_address_line_short",
+         .args = {},
+         .input = "\x02\n$A00000\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out = ZEROS_LISTING +
+                "2:1: address-line: \"$A00000\": the reader skips the address line unread, and tailswap "
+                "writes \"$A000000\" in its place\n"},
+        {.name = "finding_address_line_json",
+         .args = {"--json", "a.hex"},
+         .given = {{"a.hex", "\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX}},
+         .status = 1,
+         .out = "[\n{\n  \"name\": \"a.hex\",\n  \"bytes\": 8,\n  \"lead_word\": \"00000000\",\n"
+                "  \"sections\": [],\n  \"end\": {\"offset\": 4, \"bytes_after\": 0},\n  \"broken\": null,\n"
+                "  \"findings\": [\n    {\"line\": 2, \"column\": 1, \"kind\": \"address-line\", \"text\": "
+                "\"\\\"$A100000,\\\": the reader skips the address line unread, and tailswap writes "
+                "\\\"$A000000\\\" in its place\"}\n  ],\n  \"findings_not_listed\": 0,\n  \"error\": "
+                "null\n}\n]\n"},
         {.name = "finding_lone_digits",
          .args = {},
          .input = zeros_with("0 0 ", "5"),
