@@ -98,20 +98,27 @@ int resize(image_block* image, std::uint64_t capacity)
 }
 
 // The block grows as soon as it is full, before more input is read. Its
-// capacity doubles, up to the largest multiple of IMAGE_CHUNK within the
-// ceiling: where realloc moves the block (Windows' does), the copies come
-// to less than twice the image in all, not one whole copy per chunk. When
-// the doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
-// that fits in memory is still read.
+// capacity doubles, up to the ceiling, where the last growth takes what is
+// left: where realloc moves the block (Windows' does), the copies come to
+// less than twice the image in all, not one whole copy per chunk. When the
+// doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
+// that fits in memory is still read. A block full at its ceiling holds the
+// largest image there is room for: only a further byte fails (store_room).
 int grow(image_block* image)
 {
-    std::uint64_t room = image->max_capacity - image->capacity;
-    if (room < IMAGE_CHUNK)
-        return 0;
-    std::uint64_t step = image->capacity < room ? image->capacity : room - room % IMAGE_CHUNK;
-    if (step > IMAGE_CHUNK && resize(image, image->capacity + step))
+    const image_growth next = next_image_capacity(image->capacity, image->max_capacity);
+    if (next.one_chunk == image->capacity)
         return 1;
-    return resize(image, image->capacity + IMAGE_CHUNK);
+    if (next.doubled > next.one_chunk && resize(image, next.doubled))
+        return 1;
+    return resize(image, next.one_chunk);
+}
+
+// 0 when a byte comes for a block full at its ceiling: the byte count's
+// limit, told as a growth that failed.
+int store_room(const image_block* image)
+{
+    return image->count < image->capacity;
 }
 
 // Triples decoded at a time with one test for the group.
@@ -299,6 +306,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
         } else if (held < 0) {
             held = v;
         } else {
+            if (!store_room(image))
+                return 0;
             image->data[image->count++] = static_cast<unsigned char>(held << 4 | v);
             held = -1;
             if (image->count == image->capacity && !grow(image)) {
@@ -404,6 +413,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             pair->held = v;
             pair->held_at = at;
         } else {
+            if (!store_room(image))
+                return 0;
             image->data[image->count] = static_cast<unsigned char>(pair->held << 4 | v);
             tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0);
             ++image->count;
