@@ -58,6 +58,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
         } else {
             ++last->times;
             last->last = offset;
+            last->last_where = place_now(&f->positions, offset);
         }
         last->end = offset + 1;
         return last;
@@ -77,6 +78,8 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
     item->variant = variant;
     item->offset = offset;
     item->last = offset;
+    item->where = place_now(&f->positions, offset);
+    item->last_where = item->where;
     item->end = offset + 1;
     item->times = 1;
     if (character >= 0) {
@@ -112,11 +115,17 @@ void address_line(text_findings* f, const hex_text_report* r)
     item->place_length = content;
 }
 
+// The line feed that ends a header skip counts after the findings at the
+// skip's start and before those after it.
+void end_header_line(text_findings* f, const hex_text_report* r)
+{
+    if (r->line_end)
+        add_line_feed(&f->positions, r->offset + r->length - 1);
+}
+
 void header(text_findings* f, const hex_text_report* r)
 {
     int index = f->headers_seen++;
-    if (r->line_end && !add_line_feed(&f->positions, r->offset + r->length - 1))
-        f->out_of_memory = 1;
     const std::uint64_t digits = digits_in(r->text, r->length);
     const int at_limit = !r->line_end && r->length == SKIP_LINE_MAX;
     if (index == 0) {
@@ -135,6 +144,7 @@ void header(text_findings* f, const hex_text_report* r)
                 item->number = digits;
         }
         f->first_header_at_limit = at_limit;
+        end_header_line(f, r);
         return;
     }
     if (f->first_header_ended) {
@@ -148,10 +158,12 @@ void header(text_findings* f, const hex_text_report* r)
         } else {
             address_line(f, r);
         }
+        end_header_line(f, r);
         if (at_limit)
             add(f, FINDING_LONG_HEADER, LONG_LINE_2, r->offset + r->length, -1);
         return;
     }
+    end_header_line(f, r);
     if (!f->first_header_at_limit || r->length == 0)
         return;
     // The second skip goes on in line 1.
@@ -189,8 +201,7 @@ void dropped(text_findings* f, const hex_text_report* r)
 
 void pairs(text_findings* f, const hex_text_report* r)
 {
-    if (!add_pairs(&f->positions, r->byte, r->count, r->offset, r->stride))
-        f->out_of_memory = 1;
+    add_pairs(&f->positions, r->image, r->byte, r->count, r->offset, r->stride);
     if (!f->etx_seen)
         return;
     if (f->after_etx == FINDINGS_KEPT) {
@@ -208,15 +219,12 @@ void observe(void* context, const hex_text_report* r)
     text_findings* f = static_cast<text_findings*>(context);
     switch (r->event) {
     case HEX_TEXT_HEADER: header(f, r); break;
-    case HEX_TEXT_LINE_END:
-        if (!add_line_feed(&f->positions, r->offset))
-            f->out_of_memory = 1;
-        break;
+    case HEX_TEXT_LINE_END: add_line_feed(&f->positions, r->offset); break;
     case HEX_TEXT_PAIRS: pairs(f, r); break;
     case HEX_TEXT_SKIPPED: skipped(f, r); break;
     case HEX_TEXT_DROPPED: dropped(f, r); break;
     default:
-        f->positions.text_length = r->offset;
+        set_text_end(&f->positions, r->offset);
         if (!f->etx_seen)
             add(f, FINDING_NO_ETX, 0, r->offset, -1);
         break;
@@ -333,7 +341,7 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
     default: std::snprintf(text, size, "the text has no ETX: it may have been cut short"); break;
     }
     if (item->times > 1) {
-        text_place last = place_of_offset(&f->positions, item->last);
+        text_place last = item->last_where;
         std::size_t used = std::strlen(text);
         std::snprintf(text + used, size - used, "; %llu times, the last at %llu:%llu",
                       static_cast<unsigned long long>(item->times),
@@ -346,5 +354,4 @@ void free_findings(text_findings* findings)
 {
     std::free(findings->items);
     findings->items = nullptr;
-    free_positions(&findings->positions);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What tableinfo finds in an image's text where it is not what tailswap
 // writes in a way that changes the bytes read: gathered from the reader's
-// reports as it reads, with the positions of the bytes and the lines.
+// reports as it reads, each with its line and column, taken as it is told.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +26,14 @@ constexpr std::size_t PLACE_SHOWN = 24;
 
 struct finding {
     int kind;
-    int variant;          // which text of its kind
-    std::uint64_t offset; // its first character
-    std::uint64_t end;    // past its place's last character
-    std::uint64_t last;   // the first character of its last occurrence
-    std::uint64_t times;  // occurrences, a long run of the same finding told once
-    std::uint64_t number; // the hex digits skipped, the bytes after the ETX
+    int variant;           // which text of its kind
+    std::uint64_t offset;  // its first character
+    std::uint64_t end;     // past its place's last character
+    std::uint64_t last;    // the first character of its last occurrence
+    text_place where;      // the line and column of `offset`
+    text_place last_where; // and of `last`
+    std::uint64_t times;   // occurrences, a long run of the same finding told once
+    std::uint64_t number;  // the hex digits skipped, the bytes after the ETX
     unsigned char place[PLACE_SHOWN];
     std::size_t place_length; // may exceed PLACE_SHOWN
 };

@@ -57,6 +57,7 @@ const std::string HEADER = "\x02\n$A000000\n";
 struct observed_read {
     std::vector<hex_text_report> reports;
     std::vector<std::string> header_texts;
+    bytes image; // the bytes a run of pairs shows of the image, as it was told
 };
 
 void hear(void* context, const hex_text_report* report)
@@ -65,6 +66,9 @@ void hear(void* context, const hex_text_report* report)
     heard->reports.push_back(*report);
     if (report->event == HEX_TEXT_HEADER)
         heard->header_texts.emplace_back(reinterpret_cast<const char*>(report->text), report->length);
+    if (report->event == HEX_TEXT_PAIRS && report->image != nullptr)
+        heard->image.insert(heard->image.end(), report->image + report->byte,
+                            report->image + report->byte + report->count);
 }
 
 std::string observed_differences(const std::string& text)
@@ -83,15 +87,26 @@ std::string observed_differences(const std::string& text)
     release_image_block(block);
     if (data != plain.data)
         return "other bytes than the plain read";
+    if (heard.image != data)
+        return "other bytes in the reports' image than read";
 
     std::vector<int> told(text.size(), 0); // 1 a byte's digit, 2 told otherwise
     std::uint32_t next_byte = 0;
     std::size_t header_end = 0;
     int headers = 0;
     bool ended = false;
+    std::uint64_t told_up_to = 0; // past the last character told
     for (const hex_text_report& r : heard.reports) {
         if (ended)
             return "a report after the end";
+        // In the order of the text: each report after the ones before.
+        if (r.event != HEX_TEXT_END) {
+            if (r.offset < told_up_to)
+                return "offset " + std::to_string(r.offset) + " told after a later one";
+            told_up_to = r.event == HEX_TEXT_HEADER  ? r.offset + r.length
+                         : r.event == HEX_TEXT_PAIRS ? r.offset + std::uint64_t{r.count - 1} * r.stride + 2
+                                                     : r.offset + 1;
+        }
         switch (r.event) {
         case HEX_TEXT_HEADER:
             if (headers++ != 0 ? r.offset != header_end : r.offset != 0)
