@@ -67,6 +67,14 @@ const std::string CUT_TAIL_LISTING =
     "broken: section 2 at byte 20 (line 3, column 57): expected a count word, the data ends at byte 19; " +
     END_32;
 
+// The same section cut short in a text whose spacing changes at every pair,
+// with blank lines between pairs; and a section of 8 whose payload ends the
+// data, on line 10.
+const std::string IRREGULAR_CUT_TAIL =
+    HEAD + "00\n\n00 00\n\n\n00  00\t00\n\n00 06 AA  BB\tCC   DD\n\n01 02 03 04\n\n\n05 06 00" + ETX;
+const std::string IRREGULAR_PAYLOAD =
+    HEAD + "00 00  00\t00\n\n00 00 00 08\n\nAA BB CC DD\n\n\n01   02 03\t04 05\n\n06 07 08" + ETX;
+
 // The system's reasons, as each C runtime words them.
 const std::string NO_FILE = ": No such file or directory\n";
 const std::string A_DIRECTORY = ": Is a directory\n";
@@ -250,6 +258,46 @@ const std::vector<e2e_case>& cases()
              "broken: section 2 at byte 16 (line 4, column 8): expected a count word, the data ends at byte "
              "14; " +
              END_32},
+        // Places in text whose spacing changes at every pair and whose
+        // pairs have blank lines between them, with LF and CR LF line ends:
+        // past the data, at a payload, and a finding's last occurrence.
+        {.name = "line_and_column_past_blank_lines",
+         .args = {},
+         .input = IRREGULAR_CUT_TAIL,
+         .status = 1,
+         .out =
+             zero_lead("19 bytes") + ROWS_HEADING +
+             "      1          4          6  AABBCCDD          1    2 050600.. 050600..\n"
+             "broken: section 2 at byte 20 (line 15, column 9): expected a count word, the data ends at byte "
+             "19; " +
+             END_32},
+        {.name = "line_and_column_irregular_crlf",
+         .args = {"cut.hex"},
+         .given = {{"cut.hex", replace_all(IRREGULAR_PAYLOAD, "\n", "\r\n")}},
+         .status = 1,
+         .out = zero_lead("20 bytes") +
+                "broken: section 1 at byte 12 (line 10, column 1): expected 8 payload bytes and a byte after "
+                "them, 8 bytes left; " +
+                UNSPECIFIED},
+        {.name = "line_and_column_irregular_json",
+         .args = {"--json", "cut.hex"},
+         .given = {{"cut.hex", IRREGULAR_PAYLOAD}},
+         .status = 1,
+         .out = "[\n{\n  \"name\": \"cut.hex\",\n  \"bytes\": 20,\n  \"lead_word\": \"00000000\",\n"
+                "  \"sections\": [],\n  \"end\": null,\n  \"broken\": {\"section\": 1, \"offset\": 12, "
+                "\"line\": 10, "
+                "\"column\": 1, \"expected\": \"8 payload bytes and a byte after them\", \"bytes_left\": 8, "
+                "\"tailswap_message\": \"Unspecified error\"},\n  \"findings\": [],\n  "
+                "\"findings_not_listed\": 0,\n"
+                "  \"error\": null\n}\n]\n"},
+        {.name = "finding_last_past_blank_lines_crlf",
+         .args = {"x.hex"},
+         .given = {{"x.hex",
+                    replace_all(HEAD + "00 00 x 00 00\n\n00 00\tx 00\n\n\n  00 x" + ETX, "\n", "\r\n")}},
+         .status = 1,
+         .out = ZEROS_LISTING +
+                "3:7: stray: \"x\": not a hex digit, a blank or a line end; the reader skips it; 3 "
+                "times, the last at 8:6\n"},
         // The text where it is not what tailswap writes, and the reader
         // drops or invents bytes: each finding makes the exit status 1,
         // also under a valid table.
