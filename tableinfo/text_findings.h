@@ -26,16 +26,17 @@ constexpr std::size_t PLACE_SHOWN = 24;
 
 struct finding {
     int kind;
-    int variant;           // which text of its kind
-    std::uint64_t offset;  // its first character
-    std::uint64_t end;     // past its place's last character
-    std::uint64_t last;    // the first character of its last occurrence
-    text_place where;      // the line and column of `offset`
-    text_place last_where; // and of `last`
-    std::uint64_t times;   // occurrences, a long run of the same finding told once
-    std::uint64_t number;  // the hex digits skipped, the bytes after the ETX
+    int variant;          // which text of its kind
+    std::uint64_t offset; // its first character
+    std::uint64_t end;    // past its place's last character
+    std::uint64_t last;   // the first character of its last occurrence
+    std::uint64_t times;  // occurrences, a long run of the same finding told once
+    std::uint64_t number; // the hex digits skipped, the bytes after the ETX
     unsigned char place[PLACE_SHOWN];
     std::size_t place_length; // may exceed PLACE_SHOWN
+    // The line and column of `offset` and of `last`, taken as they are told.
+    text_place where;
+    text_place last_where;
 };
 
 // At most this many findings are kept; the rest are counted.
