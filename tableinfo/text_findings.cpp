@@ -278,7 +278,7 @@ void escape_text(const unsigned char* bytes, std::size_t length, char* text)
     *text = '\0';
 }
 
-void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size)
+void finding_text(const text_findings*, const finding* item, char* text, std::size_t size)
 {
     char place[4 * PLACE_SHOWN + 8];
     std::size_t shown = item->place_length < PLACE_SHOWN ? item->place_length : PLACE_SHOWN;
