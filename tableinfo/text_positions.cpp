@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int WALK_DONE = -1;
+static_assert(WALK_LEAD_WORD == 0, "a zeroed walk is due at the lead word");
 
 // The walk is due at `cursor` from now; its place is taken at once when
 // that byte is among those of this run.

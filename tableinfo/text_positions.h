@@ -25,6 +25,7 @@ struct following_walk {
     int due_known;
 };
 
+// Zeroed, it stands before the text, the walk due at the lead word.
 struct text_positions {
     std::uint64_t line_feeds; // told so far
     std::uint64_t last_feed;  // the offset of the last of them
