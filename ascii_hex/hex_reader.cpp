@@ -98,20 +98,27 @@ int resize(image_block* image, std::uint64_t capacity)
 }
 
 // The block grows as soon as it is full, before more input is read. Its
-// capacity doubles, up to the largest multiple of IMAGE_CHUNK within the
-// ceiling: where realloc moves the block (Windows' does), the copies come
-// to less than twice the image in all, not one whole copy per chunk. When
-// the doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
-// that fits in memory is still read.
+// capacity doubles, up to the ceiling, where the last growth takes what is
+// left: where realloc moves the block (Windows' does), the copies come to
+// less than twice the image in all, not one whole copy per chunk. When the
+// doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
+// that fits in memory is still read. A block full at its ceiling holds the
+// largest image there is room for: only a further byte fails (store_room).
 int grow(image_block* image)
 {
-    std::uint64_t room = image->max_capacity - image->capacity;
-    if (room < IMAGE_CHUNK)
-        return 0;
-    std::uint64_t step = image->capacity < room ? image->capacity : room - room % IMAGE_CHUNK;
-    if (step > IMAGE_CHUNK && resize(image, image->capacity + step))
+    const image_growth next = next_image_capacity(image->capacity, image->max_capacity);
+    if (next.one_chunk == image->capacity)
         return 1;
-    return resize(image, image->capacity + IMAGE_CHUNK);
+    if (next.doubled > next.one_chunk && resize(image, next.doubled))
+        return 1;
+    return resize(image, next.one_chunk);
+}
+
+// 0 when a byte comes for a block full at its ceiling: the byte count's
+// limit, told as a growth that failed.
+int store_room(const image_block* image)
+{
+    return image->count < image->capacity;
 }
 
 // Triples decoded at a time with one test for the group.
@@ -299,6 +306,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
         } else if (held < 0) {
             held = v;
         } else {
+            if (!store_room(image))
+                return 0;
             image->data[image->count++] = static_cast<unsigned char>(held << 4 | v);
             held = -1;
             if (image->count == image->capacity && !grow(image)) {
@@ -318,9 +327,10 @@ struct observed_pair {
     std::uint64_t held_at;
 };
 
-// One report; `count` and `stride` belong to a run of pairs.
+// One report; `count`, `stride` and `image` belong to a run of pairs.
 void tell(const hex_text_observer* observer, int event, std::uint64_t offset, int character, int next,
-          std::uint32_t byte, std::uint32_t count = 0, std::uint32_t stride = 0)
+          std::uint32_t byte, std::uint32_t count = 0, std::uint32_t stride = 0,
+          const unsigned char* image = nullptr)
 {
     hex_text_report report{};
     report.event = event;
@@ -330,6 +340,7 @@ void tell(const hex_text_observer* observer, int event, std::uint64_t offset, in
     report.byte = byte;
     report.count = count;
     report.stride = stride;
+    report.image = image;
     observer->report(observer->context, &report);
 }
 
@@ -338,14 +349,14 @@ char digit_character(int value)
     return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10);
 }
 
-// decode() with everything but spaces and taken pairs told to the observer.
-// Runs of triples are still decoded many at a time, and each triple is taken
-// once: the stretches whose separators are spaces and line feeds as one
-// report each, a triple with any other separator as its pair and then that
-// character, as the state machine would tell them. Decoding the rest of the
-// block again after each such separator made text with commas between the
-// pairs cost the square of its stretch (5 s for 3 MiB). The same bytes as
-// decode().
+// decode() with everything but spaces and taken pairs told to the observer,
+// in the order of the text. Runs of triples are still decoded many at a
+// time, and each triple is taken once: a stretch whose separators are
+// spaces as one report, up to and including a triple whose separator is
+// another character, which is told right after it (a line feed as the end
+// of a line). Decoding the rest of the block again after each such
+// separator made text with commas between the pairs cost the square of its
+// stretch (5 s for 3 MiB). The same bytes as decode().
 int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t origin, observed_pair* pair,
                     image_block* image, const hex_text_observer* observer)
 {
@@ -356,31 +367,20 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             std::size_t triples = (length - i) / 3;
             std::size_t done = decode_triples(text + i, triples < room ? triples : room,
                                               image->data + image->count, image->vector_path);
-            // Every triple decoded is taken here, once: runs whose
-            // separators are spaces and line feeds as one report, a triple
-            // with another separator as its pair and that character.
             for (std::size_t k = 0; k < done;) {
                 const std::size_t run = k;
-                unsigned char separator = 0;
-                for (; k < done; ++k) {
-                    separator = text[i + 3 * k + 2];
-                    if (separator == '\n')
-                        tell(observer, HEX_TEXT_LINE_END, origin + i + 3 * k + 2, '\n', 0,
-                             image->count + static_cast<std::uint32_t>(k - run));
-                    else if (separator != ' ')
-                        break;
-                }
-                if (k != run) {
-                    tell(observer, HEX_TEXT_PAIRS, origin + i + 3 * run, 0, 0, image->count,
-                         static_cast<std::uint32_t>(k - run), 3);
-                    image->count += static_cast<std::uint32_t>(k - run);
-                }
-                if (k == done)
-                    break;
-                tell(observer, HEX_TEXT_PAIRS, origin + i + 3 * k, 0, 0, image->count, 1, 0);
-                ++image->count;
-                tell(observer, HEX_TEXT_SKIPPED, origin + i + 3 * k + 2, separator, 0, image->count);
-                ++k;
+                unsigned char separator = ' ';
+                while (k < done && separator == ' ')
+                    separator = text[i + 3 * k++ + 2];
+                const std::uint32_t taken = static_cast<std::uint32_t>(k - run);
+                tell(observer, HEX_TEXT_PAIRS, origin + i + 3 * run, 0, 0, image->count, taken,
+                     taken > 1 ? 3 : 0, image->data);
+                image->count += taken;
+                const std::uint64_t at = origin + i + 3 * (k - 1) + 2;
+                if (separator == '\n')
+                    tell(observer, HEX_TEXT_LINE_END, at, '\n', 0, image->count);
+                else if (separator != ' ')
+                    tell(observer, HEX_TEXT_SKIPPED, at, separator, 0, image->count);
             }
             if (done != 0) {
                 i += 3 * done;
@@ -404,8 +404,10 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             pair->held = v;
             pair->held_at = at;
         } else {
+            if (!store_room(image))
+                return 0;
             image->data[image->count] = static_cast<unsigned char>(pair->held << 4 | v);
-            tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0);
+            tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0, image->data);
             ++image->count;
             pair->held = -1;
             if (image->count == image->capacity && !grow(image))

@@ -19,7 +19,11 @@ constexpr std::size_t SKIP_LINE_MAX = 130;
 // it differs from what the writer writes. Offsets count the characters from
 // the first one, as the stream delivers them (on Windows after its CR LF
 // translation). Blanks (spaces) and the bytes taken are never told one by
-// one: runs of pairs come as one report.
+// one: runs of pairs come as one report. Reports come in the order of the
+// text: each tells of characters after those of the reports before it (a
+// dropped digit when the character after it breaks its pair), so a run of
+// pairs never holds a line feed, and an observer that counts the lines as
+// it goes knows the line and column of every character it is told of.
 enum hex_text_event {
     HEX_TEXT_HEADER,   // one skip of a header line, twice in all
     HEX_TEXT_LINE_END, // a line feed after the header
@@ -47,6 +51,9 @@ struct hex_text_report {
     const unsigned char* text;
     std::size_t length;
     int line_end;
+    // PAIRS: the image's bytes so far, these included, from byte 0; valid
+    // only during the call, as the block may move when it grows.
+    const unsigned char* image;
 };
 
 struct hex_text_observer {

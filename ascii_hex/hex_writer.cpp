@@ -151,8 +151,10 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
         return ERR_INITIAL_ALLOC;
     }
 
-    const char header[] = {STX, '\n', '$', 'A', '0', '0', '0', '0', '0', '0', '\n'};
-    put_text(&output, header, sizeof header);
+    const char stx_line[] = {STX, '\n'};
+    put_text(&output, stx_line, sizeof stx_line);
+    put_text(&output, HEX_ADDRESS_LINE, sizeof HEX_ADDRESS_LINE - 1);
+    put_text(&output, "\n", 1);
 
     // Each byte is two digits and a separator: a line end after every 24th
     // byte, a space after every other, so a last partial line ends in a space.

@@ -7,6 +7,10 @@
 
 #include "ascii_hex/vector_paths.h"
 
+// The address line the writer writes, without its line end, whatever line
+// the reader skipped in its place.
+constexpr char HEX_ADDRESS_LINE[] = "$A000000";
+
 // Writes the image, with at most the given one of VECTOR_PATH_* (as the
 // processor has it: VECTOR_PATH_FASTEST, or each in turn in tests), and
 // closes the stream unless it is stdout, which is flushed instead. STATUS_OK; ERR_INITIAL_ALLOC, with nothing

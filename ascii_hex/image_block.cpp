@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ascii_hex/image_types.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -203,6 +205,14 @@ int grow_image_block(unsigned char** block, std::uint64_t capacity)
         return grow_reserved(block, capacity);
 #endif
     return grow_heap(block, capacity);
+}
+
+image_growth next_image_capacity(std::uint64_t capacity, std::uint64_t max_capacity)
+{
+    const std::uint64_t room = capacity < max_capacity ? max_capacity - capacity : 0;
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    return image_growth{capacity + (capacity < room ? capacity : room),
+                        capacity + (chunk < room ? chunk : room)};
 }
 
 void release_image_block(unsigned char* block)

@@ -30,6 +30,16 @@ unsigned char* allocate_image_block(std::uint64_t capacity, std::uint64_t max_ca
 // memory for it. The block may move.
 int grow_image_block(unsigned char** block, std::uint64_t capacity);
 
+// The capacities a full block of `capacity` bytes grows to: twice its
+// capacity, or where that cannot be had one IMAGE_CHUNK more, each at most
+// `max_capacity`, so that the last growth takes what is left up to it. Both
+// are `capacity` itself when the block has reached its ceiling.
+struct image_growth {
+    std::uint64_t doubled;
+    std::uint64_t one_chunk;
+};
+image_growth next_image_capacity(std::uint64_t capacity, std::uint64_t max_capacity);
+
 // Releases a block of allocate_image_block; nullptr is allowed.
 void release_image_block(unsigned char* block);
 

@@ -24,10 +24,12 @@ constexpr int ERR_WRITE_OUTPUT = 1009;
 constexpr int ERR_READ_INPUT = 1010;
 
 // The image buffer is one block (image_block.h) of a capacity that is a
-// multiple of IMAGE_CHUNK, holding `byte count` bytes of data, where the byte
-// count is an unsigned 32-bit number. 512000, not 512 KiB.
+// multiple of IMAGE_CHUNK, but for the last growth up to the ceiling,
+// holding `byte count` bytes of data, where the byte count is an unsigned
+// 32-bit number. 512000, not 512 KiB.
 constexpr std::uint32_t IMAGE_CHUNK = 512000;
 
-// The largest capacity the block may reach: the count must stay an unsigned
-// 32-bit number, and on a 32-bit host the capacity must fit a size_t.
+// The largest capacity the block may reach, and so the largest image: the
+// count must stay an unsigned 32-bit number, and on a 32-bit host the
+// capacity must fit a size_t.
 constexpr std::uint64_t IMAGE_CAPACITY_MAX = 0xFFFFFFFFu;

@@ -94,8 +94,8 @@ bool ends_with(const std::string& text, const std::string& suffix)
 }
 
 // The writer's layout, loosened only where the reader takes the same bytes:
-// line 1 the STX alone, line 2 beginning "$A" and short enough for the
-// reader's skip of 130 characters; then runs of upper-case hex digits of
+// line 1 the STX alone, line 2 the address line "$A000000" (each may end
+// in CR LF); then runs of upper-case hex digits of
 // even length between blanks (space, tab) and line ends (LF, CR), up to the
 // first ETX, and after it blanks and line ends only.
 bool in_writer_layout(const std::string& text)
@@ -107,8 +107,10 @@ bool in_writer_layout(const std::string& text)
     if (line1 != "\x02" && line1 != "\x02\r")
         return false;
     const std::size_t lf2 = text.find('\n', lf1 + 1);
-    if (lf2 == std::string::npos || lf2 - lf1 - 1 > 129 || text.compare(lf1 + 1, 2, "$A") != 0 ||
-        lf2 - lf1 - 1 < 2)
+    if (lf2 == std::string::npos)
+        return false;
+    const std::string line2 = text.substr(lf1 + 1, lf2 - lf1 - 1);
+    if (line2 != "$A000000" && line2 != "$A000000\r")
         return false;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };

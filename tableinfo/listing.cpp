@@ -125,7 +125,7 @@ void print_end(void* context, const walk_end* r)
     default: std::snprintf(what, sizeof what, "a tail word"); break;
     }
     // The item due, or where the data ends when it starts past the data.
-    const text_place place = place_of_byte(&l->findings->positions, r->at, l->byte_count);
+    const text_place place = place_of_break(&l->findings->positions, r->at, l->byte_count);
     const std::uint32_t left = r->at <= l->byte_count ? l->byte_count - r->at : 0;
     if (l->json) {
         print_to(l->out,
@@ -161,7 +161,7 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
         print_to(out, "  \"findings\": [");
     for (std::size_t k = 0; k < f->count && !std::ferror(out); ++k) {
         const finding* item = &f->items[k];
-        const text_place place = place_of_offset(&f->positions, item->offset);
+        const text_place place = item->where;
         finding_text(f, item, text, sizeof text);
         if (json) {
             print_to(out, "%s\n    {\"line\": %llu, \"column\": %llu, \"kind\": \"%s\", \"text\": ",

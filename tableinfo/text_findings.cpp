@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ascii_hex/hex_writer.h"
 #include "common/growing_array.h"
 
 namespace {
@@ -70,6 +71,7 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
         } else {
             ++last->times;
             last->last = offset;
+            last->last_where = place_now(&f->positions, offset);
         }
         last->end = offset + 1;
         return last;
@@ -89,6 +91,8 @@ finding* add(text_findings* f, int kind, int variant, std::uint64_t offset, int 
     item->variant = variant;
     item->offset = offset;
     item->last = offset;
+    item->where = place_now(&f->positions, offset);
+    item->last_where = item->where;
     item->end = offset + 1;
     item->times = 1;
     if (character >= 0) {
@@ -107,11 +111,35 @@ std::uint64_t digits_in(const unsigned char* text, std::size_t length)
     return n;
 }
 
+// An address line that begins "$A" but is not the one the writer writes:
+// tailswap writes its own in its place, and the image moves without a word.
+// A CR before the line feed is the CR LF line end, as in line 1.
+void address_line(text_findings* f, const hex_text_report* r)
+{
+    std::size_t content = r->length - (r->line_end ? 1 : 0);
+    if (r->line_end && content != 0 && r->text[content - 1] == '\r')
+        --content;
+    const std::size_t written = sizeof HEX_ADDRESS_LINE - 1;
+    if (content == written && std::memcmp(r->text, HEX_ADDRESS_LINE, written) == 0)
+        return;
+    finding* item = add(f, FINDING_ADDRESS_LINE, 0, r->offset, -1);
+    if (item == nullptr)
+        return;
+    std::memcpy(item->place, r->text, content < PLACE_SHOWN ? content : PLACE_SHOWN);
+    item->place_length = content;
+}
+
+// The line feed that ends a header skip counts after the findings at the
+// skip's start and before those after it.
+void end_header_line(text_findings* f, const hex_text_report* r)
+{
+    if (r->line_end)
+        add_line_feed(&f->positions, r->offset + r->length - 1);
+}
+
 void header(text_findings* f, const hex_text_report* r)
 {
     int index = f->headers_seen++;
-    if (r->line_end && !add_line_feed(&f->positions, r->offset + r->length - 1))
-        f->out_of_memory = 1;
     const std::uint64_t digits = digits_in(r->text, r->length);
     const int at_limit = !r->line_end && r->length == SKIP_LINE_MAX;
     if (index == 0) {
@@ -130,6 +158,7 @@ void header(text_findings* f, const hex_text_report* r)
                 item->number = digits;
         }
         f->first_header_at_limit = at_limit;
+        end_header_line(f, r);
         return;
     }
     if (f->first_header_ended) {
@@ -140,11 +169,15 @@ void header(text_findings* f, const hex_text_report* r)
             finding* item = add(f, FINDING_HEADER, HEADER_NOT_ADDRESS, r->offset, -1);
             if (item != nullptr)
                 item->number = digits;
+        } else {
+            address_line(f, r);
         }
+        end_header_line(f, r);
         if (at_limit)
             add(f, FINDING_LONG_HEADER, LONG_LINE_2, r->offset + r->length, -1);
         return;
     }
+    end_header_line(f, r);
     if (!f->first_header_at_limit || r->length == 0)
         return;
     // The second skip goes on in line 1.
@@ -182,8 +215,7 @@ void dropped(text_findings* f, const hex_text_report* r)
 
 void pairs(text_findings* f, const hex_text_report* r)
 {
-    if (!add_pairs(&f->positions, r->byte, r->count, r->offset, r->stride))
-        f->out_of_memory = 1;
+    add_pairs(&f->positions, r->image, r->byte, r->count, r->offset, r->stride);
     if (!f->etx_seen)
         return;
     if (f->after_etx == FINDINGS_KEPT) {
@@ -201,15 +233,12 @@ void observe(void* context, const hex_text_report* r)
     text_findings* f = static_cast<text_findings*>(context);
     switch (r->event) {
     case HEX_TEXT_HEADER: header(f, r); break;
-    case HEX_TEXT_LINE_END:
-        if (!add_line_feed(&f->positions, r->offset))
-            f->out_of_memory = 1;
-        break;
+    case HEX_TEXT_LINE_END: add_line_feed(&f->positions, r->offset); break;
     case HEX_TEXT_PAIRS: pairs(f, r); break;
     case HEX_TEXT_SKIPPED: skipped(f, r); break;
     case HEX_TEXT_DROPPED: dropped(f, r); break;
     default:
-        f->positions.text_length = r->offset;
+        set_text_end(&f->positions, r->offset);
         if (!f->etx_seen)
             add(f, FINDING_NO_ETX, 0, r->offset, -1);
         break;
@@ -234,6 +263,7 @@ const char* finding_kind_name(int kind)
     switch (kind) {
     case FINDING_HEADER: return "header";
     case FINDING_LONG_HEADER: return "long-header";
+    case FINDING_ADDRESS_LINE: return "address-line";
     case FINDING_LOWER_CASE: return "lower-case";
     case FINDING_LONE_DIGIT: return "lone-digit";
     case FINDING_STRAY: return "stray";
@@ -262,7 +292,7 @@ void escape_text(const unsigned char* bytes, std::size_t length, char* text)
     *text = '\0';
 }
 
-void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size)
+void finding_text(const text_findings*, const finding* item, char* text, std::size_t size)
 {
     char place[4 * PLACE_SHOWN + 8];
     std::size_t shown = item->place_length < PLACE_SHOWN ? item->place_length : PLACE_SHOWN;
@@ -301,6 +331,12 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
                           "line 2 is longer than the 130 characters the reader skips: the rest "
                           "of it is decoded as data");
         break;
+    case FINDING_ADDRESS_LINE:
+        std::snprintf(text, size,
+                      "\"%s\": the reader skips the address line unread, and tailswap writes \"%s\" "
+                      "in its place",
+                      place, HEX_ADDRESS_LINE);
+        break;
     case FINDING_LOWER_CASE:
         std::snprintf(text, size,
                       "\"%s\": the reader drops these, as a to f in lower case are not hex digits", place);
@@ -319,7 +355,7 @@ void finding_text(const text_findings* f, const finding* item, char* text, std::
     default: std::snprintf(text, size, "the text has no ETX: it may have been cut short"); break;
     }
     if (item->times > 1) {
-        text_place last = place_of_offset(&f->positions, item->last);
+        text_place last = item->last_where;
         std::size_t used = std::strlen(text);
         std::snprintf(text + used, size - used, "; %llu times, the last at %llu:%llu",
                       static_cast<unsigned long long>(item->times),
@@ -349,5 +385,4 @@ void free_findings(text_findings* findings)
 {
     std::free(findings->items);
     findings->items = nullptr;
-    free_positions(&findings->positions);
 }

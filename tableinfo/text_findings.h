@@ -1,7 +1,7 @@
 #pragma once
 // What tableinfo finds in an image's text where it is not what tailswap
 // writes in a way that changes the bytes read: gathered from the reader's
-// reports as it reads, with the positions of the bytes and the lines.
+// reports as it reads, each with its line and column, taken as it is told.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@
 enum finding_kind {
     FINDING_HEADER,
     FINDING_LONG_HEADER,
+    FINDING_ADDRESS_LINE,
     FINDING_LOWER_CASE,
     FINDING_LONE_DIGIT,
     FINDING_STRAY,
@@ -36,6 +37,9 @@ struct finding {
     // Every character of every occurrence, a bit each, so that the text can
     // name those the first place does not show.
     unsigned char characters[256 / 8];
+    // The line and column of `offset` and of `last`, taken as they are told.
+    text_place where;
+    text_place last_where;
 };
 
 // At most this many findings are kept; the rest are counted.

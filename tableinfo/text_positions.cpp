@@ -1,125 +1,127 @@
 #include "tableinfo/text_positions.h"
 
-#include <cstdlib>
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
 
-#include "common/growing_array.h"
+namespace {
 
-int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, std::uint64_t offset,
-              std::uint64_t stride)
+constexpr int WALK_DONE = -1;
+static_assert(WALK_LEAD_WORD == 0, "a zeroed walk is due at the lead word");
+
+// The walk is due at `cursor` from now; its place is taken at once when
+// that byte is among those of this run.
+void due_at(following_walk* w, std::uint32_t cursor)
 {
-    if (count == 1)
-        stride = 0;
-    if (p->pair_runs != 0) {
-        pair_run* last = &p->pairs[p->pair_runs - 1];
-        if (last->repeats == 1 && last->first_byte + last->count == first_byte) {
-            std::uint64_t step = last->count == 1 ? offset - last->offset : last->stride;
-            if (offset == last->offset + last->count * step && (count == 1 || stride == step)) {
-                last->stride = step;
-                last->count += count;
-                return 1;
+    w->cursor = cursor;
+    w->due_known = 0;
+}
+
+// Takes the place of the item due when its byte is one of the run's.
+void take_due_place(text_positions* p, std::uint32_t first_byte, std::uint32_t count, std::uint64_t offset,
+                    std::uint64_t stride)
+{
+    following_walk* w = &p->walk;
+    if (w->due_known || w->cursor < first_byte ||
+        std::uint64_t{w->cursor} >= std::uint64_t{first_byte} + count)
+        return;
+    w->due = place_now(p, offset + std::uint64_t{w->cursor - first_byte} * stride);
+    w->due_known = 1;
+}
+
+// Passes every item that the `available` bytes hold whole, as the walk of
+// section_walk.cpp passes them, with its tests against the byte count:
+// it stops at the first item they do not hold.
+void follow(text_positions* p, const unsigned char* image, std::uint32_t available, std::uint32_t first_byte,
+            std::uint32_t count, std::uint64_t offset, std::uint64_t stride)
+{
+    following_walk* w = &p->walk;
+    for (;;) {
+        take_due_place(p, first_byte, count, offset, stride);
+        std::uint32_t cursor = w->cursor;
+        int status = STATUS_OK;
+        switch (w->item) {
+        case WALK_LEAD_WORD:
+            read_word32(image, available, &cursor, &status);
+            if (status != STATUS_OK)
+                return;
+            w->item = WALK_COUNT_WORD;
+            break;
+        case WALK_COUNT_WORD:
+            w->count = read_word32(image, available, &cursor, &status);
+            if (status != STATUS_OK)
+                return;
+            if (w->count == 0) {
+                w->item = WALK_DONE;
+                return;
             }
+            w->item = WALK_COMPANION_WORD;
+            break;
+        case WALK_COMPANION_WORD:
+            read_word32(image, available, &cursor, &status);
+            if (status != STATUS_OK)
+                return;
+            w->item = WALK_PAYLOAD;
+            break;
+        case WALK_PAYLOAD: {
+            // Its words pass one by one while a byte lies after each, so
+            // all pass exactly when one lies after the last; none is no test.
+            const std::uint32_t whole_span = w->count & ~std::uint32_t{3};
+            if (whole_span != 0 && std::uint64_t{cursor} + whole_span >= available)
+                return;
+            cursor += whole_span;
+            w->item = (w->count & 3) != 0 ? WALK_TAIL_WORD : WALK_COUNT_WORD;
+            break;
         }
-    }
-    // The last run ends here; it is one more repeat of the run before it
-    // when it has the same shape at the same distance.
-    if (p->pair_runs >= 2) {
-        pair_run* before = &p->pairs[p->pair_runs - 2];
-        const pair_run* last = &p->pairs[p->pair_runs - 1];
-        const std::uint64_t period = before->repeats == 1 ? last->offset - before->offset : before->period;
-        if (last->repeats == 1 && before->count == last->count && before->stride == last->stride &&
-            std::uint64_t{before->first_byte} + std::uint64_t{before->count} * before->repeats ==
-                last->first_byte &&
-            last->offset == before->offset + before->repeats * period) {
-            before->period = period;
-            ++before->repeats;
-            --p->pair_runs;
+        case WALK_TAIL_WORD:
+            // swap_tail_word's test: tail length + 1 bytes left.
+            if (std::uint64_t{cursor} + (w->count & 3) >= available)
+                return;
+            cursor += 4;
+            w->item = WALK_COUNT_WORD;
+            break;
+        default: return;
         }
+        due_at(w, cursor);
     }
-    if (!make_room(&p->pairs, &p->pair_capacity, p->pair_runs, 64))
-        return 0;
-    p->pairs[p->pair_runs++] = pair_run{first_byte, count, offset, stride, 1, 0};
-    return 1;
 }
 
-int add_line_feed(text_positions* p, std::uint64_t offset)
-{
-    if (p->feed_runs != 0) {
-        line_feed_run* last = &p->feeds[p->feed_runs - 1];
-        std::uint64_t step = last->count == 1 ? offset - last->offset : last->step;
-        if (offset == last->offset + last->count * step) {
-            last->step = step;
-            ++last->count;
-            return 1;
-        }
-    }
-    if (!make_room(&p->feeds, &p->feed_capacity, p->feed_runs, 64))
-        return 0;
-    std::uint64_t before = 0;
-    if (p->feed_runs != 0)
-        before = p->feeds[p->feed_runs - 1].before + p->feeds[p->feed_runs - 1].count;
-    p->feeds[p->feed_runs++] = line_feed_run{offset, 0, 1, before};
-    return 1;
-}
+} // namespace
 
-text_place place_of_offset(const text_positions* p, std::uint64_t offset)
+text_place place_now(const text_positions* p, std::uint64_t offset)
 {
-    // The last run that starts before the offset holds the last line feed
-    // before it, if any does.
-    std::size_t low = 0, high = p->feed_runs;
-    while (low < high) {
-        std::size_t mid = low + (high - low) / 2;
-        if (p->feeds[mid].offset < offset)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    std::uint64_t lines = 0;
-    std::uint64_t last_feed = 0;
-    int seen = 0;
-    if (low != 0) {
-        const line_feed_run& run = p->feeds[low - 1];
-        std::uint64_t before = run.step == 0 ? 1 : (offset - run.offset - 1) / run.step + 1;
-        if (before > run.count)
-            before = run.count;
-        last_feed = run.offset + (before - 1) * run.step;
-        seen = 1;
-        lines = run.before + before;
-    }
     text_place place;
-    place.line = lines + 1;
-    place.column = seen ? offset - last_feed : offset + 1;
+    place.line = p->line_feeds + 1;
+    place.column = p->line_feeds != 0 ? offset - p->last_feed : offset + 1;
     return place;
 }
 
-text_place place_of_byte(const text_positions* p, std::uint32_t index, std::uint32_t bytes)
+void add_line_feed(text_positions* p, std::uint64_t offset)
 {
-    if (p->pair_runs == 0)
-        return place_of_offset(p, p->text_length);
-    if (index >= bytes)
-        return place_of_offset(p, offset_of_byte(p, bytes - 1) + 2);
-    return place_of_offset(p, offset_of_byte(p, index));
+    ++p->line_feeds;
+    p->last_feed = offset;
 }
 
-std::uint64_t offset_of_byte(const text_positions* p, std::uint32_t index)
+void add_pairs(text_positions* p, const unsigned char* image, std::uint32_t first_byte, std::uint32_t count,
+               std::uint64_t offset, std::uint64_t stride)
 {
-    std::size_t low = 0, high = p->pair_runs;
-    while (high - low > 1) {
-        std::size_t mid = low + (high - low) / 2;
-        if (p->pairs[mid].first_byte <= index)
-            low = mid;
-        else
-            high = mid;
-    }
-    const pair_run& run = p->pairs[low];
-    const std::uint32_t within = index - run.first_byte;
-    return run.offset + std::uint64_t{within / run.count} * run.period +
-           std::uint64_t{within % run.count} * run.stride;
+    if (count == 1)
+        stride = 0;
+    p->bytes = first_byte + count;
+    text_place last = place_now(p, offset + std::uint64_t{count - 1} * stride);
+    p->after_pairs = text_place{last.line, last.column + 2};
+    follow(p, image, p->bytes, first_byte, count, offset, stride);
 }
 
-void free_positions(text_positions* p)
+void set_text_end(text_positions* p, std::uint64_t offset)
 {
-    std::free(p->pairs);
-    std::free(p->feeds);
-    p->pairs = nullptr;
-    p->feeds = nullptr;
+    p->end = place_now(p, offset);
+}
+
+text_place place_of_break(const text_positions* p, std::uint32_t index, std::uint32_t bytes)
+{
+    if (bytes == 0)
+        return p->end;
+    if (index >= bytes || !p->walk.due_known || p->walk.cursor != index)
+        return p->after_pairs;
+    return p->walk.due;
 }

@@ -1,61 +1,57 @@
 #pragma once
-// Where in the text each byte of the image was read, and where its lines
-// start: kept as runs of evenly spaced pairs, repeated at an even distance
-// (a line of pairs, line after line), and runs of evenly spaced line feeds,
-// so that a text in the writer's layout, with LF or CR LF line ends, needs
-// one run of each whatever its size.
+// Where in the text the listing's places lie, taken as the reader passes
+// them, so that the memory they need does not grow with the text: the
+// line and column of each character told (the reader tells in the order of
+// the text, counting the lines as it goes), and where the section table
+// breaks, found by a walk that follows the reader over the bytes read so
+// far. That walk stops at the item its bytes do not yet hold; once the
+// reader has ended it stands where the walk of the whole image breaks, and
+// the place of that item's first byte was taken when its pair was read.
 
-#include <cstddef>
 #include <cstdint>
-
-struct pair_run {
-    std::uint32_t first_byte;
-    std::uint32_t count;   // bytes in one repeat
-    std::uint64_t offset;  // of the first byte's high digit
-    std::uint64_t stride;  // characters from one high digit to the next; 0 while count is 1
-    std::uint32_t repeats; // the run again and again, `period` characters on
-    std::uint64_t period;
-};
-
-struct line_feed_run {
-    std::uint64_t offset; // of the first line feed
-    std::uint64_t step;   // 0 while count is 1
-    std::uint64_t count;
-    std::uint64_t before; // line feeds in the runs before this one
-};
-
-struct text_positions {
-    pair_run* pairs;
-    std::size_t pair_runs;
-    std::size_t pair_capacity;
-    line_feed_run* feeds;
-    std::size_t feed_runs;
-    std::size_t feed_capacity;
-    std::uint64_t text_length;
-};
 
 struct text_place {
     std::uint64_t line;   // from 1
     std::uint64_t column; // from 1, in characters
 };
 
-// Records `count` bytes from `first_byte` read at offset, offset + stride...
-// Returns 0 when no memory can be had.
-int add_pairs(text_positions* p, std::uint32_t first_byte, std::uint32_t count, std::uint64_t offset,
-              std::uint64_t stride);
+// The walk that follows the reader: the item it waits for and its state,
+// in the terms of section_walk.h.
+struct following_walk {
+    int item;             // WALK_*, or -1 once the count word 0 has been read
+    std::uint32_t cursor; // where the item due starts
+    std::uint32_t count;  // the section's count word
+    text_place due;       // the place of the byte at `cursor`, once read
+    int due_known;
+};
 
-// Records a line feed at `offset`; line feeds come in rising order.
-int add_line_feed(text_positions* p, std::uint64_t offset);
+// Zeroed, it stands before the text, the walk due at the lead word.
+struct text_positions {
+    std::uint64_t line_feeds; // told so far
+    std::uint64_t last_feed;  // the offset of the last of them
+    following_walk walk;
+    std::uint32_t bytes;    // taken so far
+    text_place after_pairs; // just after the last pair's two digits
+    text_place end;         // where the text ends, once told
+};
 
-// The line and column of a character offset.
-text_place place_of_offset(const text_positions* p, std::uint64_t offset);
+// The place of a character at `offset`, which lies after every line feed
+// told so far.
+text_place place_now(const text_positions* p, std::uint64_t offset);
 
-// Where byte `index` was read (its high digit); for an index at or past the
-// byte count (`bytes`), just after the last pair, or where the text ends
-// when there is none.
-text_place place_of_byte(const text_positions* p, std::uint32_t index, std::uint32_t bytes);
+// A line feed at `offset`, after everything told before.
+void add_line_feed(text_positions* p, std::uint64_t offset);
 
-// The offset of the high digit of byte `index`, which must have been read.
-std::uint64_t offset_of_byte(const text_positions* p, std::uint32_t index);
+// `count` bytes from `first_byte`, read at offset, offset + stride ...,
+// with no line feed among them; `image` holds every byte read so far.
+void add_pairs(text_positions* p, const unsigned char* image, std::uint32_t first_byte, std::uint32_t count,
+               std::uint64_t offset, std::uint64_t stride);
 
-void free_positions(text_positions* p);
+// The end of the text, at `offset`.
+void set_text_end(text_positions* p, std::uint64_t offset);
+
+// The place of the item that starts at byte `index` where the walk of the
+// whole image of `bytes` bytes stops: its first byte's high digit; for an
+// index at or past the byte count, just after the last pair, or where the
+// text ends when there is none.
+text_place place_of_break(const text_positions* p, std::uint32_t index, std::uint32_t bytes);

@@ -48,6 +48,14 @@ const std::string CUT_TAIL_LISTING =
     "broken: section 2 at byte 20 (line 3, column 57): expected a count word, the data ends at byte 19; " +
     END_32;
 
+// The same section cut short in a text whose spacing changes at every pair,
+// with blank lines between pairs; and a section of 8 whose payload ends the
+// data, on line 10.
+const std::string IRREGULAR_CUT_TAIL =
+    HEAD + "00\n\n00 00\n\n\n00  00\t00\n\n00 06 AA  BB\tCC   DD\n\n01 02 03 04\n\n\n05 06 00" + ETX;
+const std::string IRREGULAR_PAYLOAD =
+    HEAD + "00 00  00\t00\n\n00 00 00 08\n\nAA BB CC DD\n\n\n01   02 03\t04 05\n\n06 07 08" + ETX;
+
 // The system's reasons, as each C runtime words them (and NO_FILE).
 const std::string A_DIRECTORY = ": Is a directory\n";
 const std::string A_DIRECTORY_WIN = ": Permission denied\n";
@@ -98,8 +106,8 @@ std::string zeros_json(const std::string& name_json)
 
 // A text whose pairs are spaced unevenly: 3000 lines of 24 pairs, each
 // with one double space at a place that changes from line to line without
-// a pattern, so the record of where each pair was read grows far past
-// 64 KiB (the lines all have the same length).
+// a pattern (the lines all have the same length). Where each pair was read
+// is taken as the reader passes it, so no record of it grows with the text.
 const std::string UNEVEN = HEAD + [] {
     std::string text;
     std::uint32_t seed = 1;
@@ -111,6 +119,20 @@ const std::string UNEVEN = HEAD + [] {
     }
     return text;
 }() + ETX;
+
+// 3000 lines, each with a stray "x" and a lower-case digit: 6000 findings
+// of two kinds in turn, which no run joins, so the list of those kept
+// grows far past 64 KiB.
+const std::string MANY_FINDINGS = HEAD + [] {
+    std::string text;
+    for (int line = 0; line < 3000; ++line)
+        text += "00 x 0a 00\n";
+    return text;
+}() + ETX;
+
+const std::string ADDRESS_LINE_FINDING =
+    "2:1: address-line: \"$A100000,\": the reader skips the address line unread, and tailswap writes "
+    "\"$A000000\" in its place\n";
 
 // The boot image as srec_cat writes its ASCII-Hex form: the STX and the
 // address on one line, 16 bytes a line, a checksum after the ETX.
@@ -266,6 +288,47 @@ const std::vector<e2e_case>& cases()
              "broken: section 2 at byte 16 (line 4, column 8): expected a count word, the data ends at byte "
              "14; " +
              END_32},
+        // Places in text whose spacing changes at every pair and whose
+        // pairs have blank lines between them, with LF and CR LF line ends:
+        // past the data, at a payload, and a finding's last occurrence.
+        {.name = "line_and_column_past_blank_lines",
+         .args = {},
+         .input = IRREGULAR_CUT_TAIL,
+         .status = 1,
+         .out =
+             zero_lead("19 bytes") + ROWS_HEADING +
+             "      1          4          6  AABBCCDD          1    2 050600.. 050600..\n"
+             "broken: section 2 at byte 20 (line 15, column 9): expected a count word, the data ends at byte "
+             "19; " +
+             END_32},
+        {.name = "line_and_column_irregular_crlf",
+         .args = {"cut.hex"},
+         .given = {{"cut.hex", replace_all(IRREGULAR_PAYLOAD, "\n", "\r\n")}},
+         .status = 1,
+         .out = zero_lead("20 bytes") +
+                "broken: section 1 at byte 12 (line 10, column 1): expected 8 payload bytes and a byte after "
+                "them, 8 bytes left; " +
+                UNSPECIFIED},
+        {.name = "line_and_column_irregular_json",
+         .args = {"--json", "cut.hex"},
+         .given = {{"cut.hex", IRREGULAR_PAYLOAD}},
+         .status = 1,
+         .out = "[\n{\n  \"schema_version\": 1,\n  \"name\": \"cut.hex\",\n  \"bytes\": 20,\n  "
+                "\"lead_word\": \"00000000\",\n"
+                "  \"sections\": [],\n  \"end\": null,\n  \"broken\": {\"section\": 1, \"offset\": 12, "
+                "\"line\": 10, "
+                "\"column\": 1, \"expected\": \"8 payload bytes and a byte after them\", \"bytes_left\": 8, "
+                "\"tailswap_message\": \"Unspecified error\"},\n  \"findings\": [],\n  "
+                "\"findings_not_listed\": 0,\n"
+                "  \"error\": null\n}\n]\n"},
+        {.name = "finding_last_past_blank_lines_crlf",
+         .args = {"x.hex"},
+         .given = {{"x.hex",
+                    replace_all(HEAD + "00 00 x 00 00\n\n00 00\tx 00\n\n\n  00 x" + ETX, "\n", "\r\n")}},
+         .status = 1,
+         .out = ZEROS_LISTING +
+                "3:7: stray: \"x\": not a hex digit, a blank or a line end; the reader skips it; 3 "
+                "times, the last at 8:6\n"},
         // The text where it is not what tailswap writes, and the reader
         // drops or invents bytes: each finding makes the exit status 1,
         // also under a valid table.
@@ -338,8 +401,41 @@ const std::vector<e2e_case>& cases()
          .out =
              "image: 9 bytes, lead word 12000000 \"\\x12\\x00\\x00\\x00\"\n"
              "end: count word 0 at byte 4, 1 byte after it; 0 sections, 0 tail words\n"
+             "2:1: address-line: \"$A                      ...\": the reader skips the address line "
+             "unread, and tailswap writes \"$A000000\" in its place\n"
              "2:131: long-header: line 2 is longer than the 130 characters the reader skips: the rest of it "
              "is decoded as data\n"},
+        // An address line other than the one tailswap writes: the image
+        // would move. Its CR LF line end is no part of it; a line that
+        // does not begin "$A" is a header finding alone.
+        {.name = "finding_address_line",
+         .args = {},
+         .input = "\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out = ZEROS_LISTING + ADDRESS_LINE_FINDING},
+        {.name = "finding_address_line_crlf",
+         .args = {"a.hex"},
+         .given = {{"a.hex", replace_all("\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX, "\n", "\r\n")}},
+         .status = 1,
+         .out = ZEROS_LISTING + ADDRESS_LINE_FINDING},
+        {.name = "finding_address_line_short",
+         .args = {},
+         .input = "\x02\n$A00000\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out = ZEROS_LISTING +
+                "2:1: address-line: \"$A00000\": the reader skips the address line unread, and tailswap "
+                "writes \"$A000000\" in its place\n"},
+        {.name = "finding_address_line_json",
+         .args = {"--json", "a.hex"},
+         .given = {{"a.hex", "\x02\n$A100000,\n00 00 00 00 00 00 00 00" + ETX}},
+         .status = 1,
+         .out = "[\n{\n  \"schema_version\": 1,\n  \"name\": \"a.hex\",\n  \"bytes\": 8,\n  \"lead_word\": "
+                "\"00000000\",\n"
+                "  \"sections\": [],\n  \"end\": {\"offset\": 4, \"bytes_after\": 0},\n  \"broken\": null,\n"
+                "  \"findings\": [\n    {\"line\": 2, \"column\": 1, \"kind\": \"address-line\", \"text\": "
+                "\"\\\"$A100000,\\\": the reader skips the address line unread, and tailswap writes "
+                "\\\"$A000000\\\" in its place\"}\n  ],\n  \"findings_not_listed\": 0,\n  \"error\": "
+                "null\n}\n]\n"},
         {.name = "finding_lone_digits",
          .args = {},
          .input = zeros_with("0 0 ", "5"),
@@ -505,15 +601,24 @@ const std::vector<e2e_case>& cases()
          .setup = make_dir,
          .native_only = "Wine needs more descriptors than the limit leaves",
          .open_files_limit = 4},
-        // An uneven text needs a large record of where its pairs were read;
-        // when that record cannot grow past 64 KiB the image is not read,
-        // with the memory message, and the next input is listed.
-        {.name = "positions_cannot_grow",
+        // An uneven text needs no memory that grows with its layout: it is
+        // listed where no block can grow past 64 KiB.
+        {.name = "uneven_text_needs_no_growth",
          .args = {"uneven.hex", "w.hex"},
          .given = {{"uneven.hex", UNEVEN}, {"w.hex", WORKED}},
+         .status = 0,
+         .out = "uneven.hex:\nimage: 72000 bytes, lead word 00000000 \"\\x00\\x00\\x00\\x00\"\n"
+                "end: count word 0 at byte 4, 71992 bytes after it; 0 sections, 0 tail words\n\nw.hex:\n" +
+                WORKED_LISTING,
+         .failing_growth = 64 * 1024},
+        // When the list of findings cannot grow past 64 KiB, the image is
+        // not read, with the memory message, and the next input is listed.
+        {.name = "findings_cannot_grow",
+         .args = {"many.hex", "w.hex"},
+         .given = {{"many.hex", MANY_FINDINGS}, {"w.hex", WORKED}},
          .status = 2,
-         .out = "uneven.hex: not read\n\nw.hex:\n" + WORKED_LISTING,
-         .err = "%P: uneven.hex: Cannot allocate memory\n",
+         .out = "many.hex: not read\n\nw.hex:\n" + WORKED_LISTING,
+         .err = "%P: many.hex: Cannot allocate memory\n",
          .failing_growth = 64 * 1024},
         // Names longer than the listing's line buffer, and at its edge.
         {.name = "long_names",

@@ -103,6 +103,13 @@ const std::vector<e2e_case>& cases()
              .given = {{"in.hex", LOOSE}},
              .status = 0,
              .out = SWAPPED},
+            // Whatever the address line, the written one is "$A000000"
+            // (tableinfo reports the difference).
+            {.name = "other_address_line_written_fixed",
+             .args = {"-le", "in.hex"},
+             .given = {{"in.hex", replace_all(LOOSE, "$A000000", "$A100000,")}},
+             .status = 0,
+             .out = SWAPPED},
             {.name = "option_after_names",
              .args = {"in.hex", "out.hex", "-le"},
              .given = {{"in.hex", IMAGE}},

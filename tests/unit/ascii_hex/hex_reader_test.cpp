@@ -57,6 +57,7 @@ const std::string HEADER = "\x02\n$A000000\n";
 struct observed_read {
     std::vector<hex_text_report> reports;
     std::vector<std::string> header_texts;
+    bytes image; // the bytes a run of pairs shows of the image, as it was told
 };
 
 void hear(void* context, const hex_text_report* report)
@@ -65,6 +66,9 @@ void hear(void* context, const hex_text_report* report)
     heard->reports.push_back(*report);
     if (report->event == HEX_TEXT_HEADER)
         heard->header_texts.emplace_back(reinterpret_cast<const char*>(report->text), report->length);
+    if (report->event == HEX_TEXT_PAIRS && report->image != nullptr)
+        heard->image.insert(heard->image.end(), report->image + report->byte,
+                            report->image + report->byte + report->count);
 }
 
 std::string observed_differences(const std::string& text)
@@ -83,15 +87,26 @@ std::string observed_differences(const std::string& text)
     release_image_block(block);
     if (data != plain.data)
         return "other bytes than the plain read";
+    if (heard.image != data)
+        return "other bytes in the reports' image than read";
 
     std::vector<int> told(text.size(), 0); // 1 a byte's digit, 2 told otherwise
     std::uint32_t next_byte = 0;
     std::size_t header_end = 0;
     int headers = 0;
     bool ended = false;
+    std::uint64_t told_up_to = 0; // past the last character told
     for (const hex_text_report& r : heard.reports) {
         if (ended)
             return "a report after the end";
+        // In the order of the text: each report after the ones before.
+        if (r.event != HEX_TEXT_END) {
+            if (r.offset < told_up_to)
+                return "offset " + std::to_string(r.offset) + " told after a later one";
+            told_up_to = r.event == HEX_TEXT_HEADER  ? r.offset + r.length
+                         : r.event == HEX_TEXT_PAIRS ? r.offset + std::uint64_t{r.count - 1} * r.stride + 2
+                                                     : r.offset + 1;
+        }
         switch (r.event) {
         case HEX_TEXT_HEADER:
             if (headers++ != 0 ? r.offset != header_end : r.offset != 0)
@@ -233,43 +248,41 @@ TEST(reader_growth, keeps_every_byte_across_several_growths)
     }
 }
 
-// The ceiling stands for the 32-bit byte count: a capacity past it is
-// refused, never wrapped.
-TEST(reader_growth, growth_past_the_ceiling_fails)
-{
-    const std::uint64_t ceiling = 2 * std::uint64_t{IMAGE_CHUNK};
-    for (const block_layout_row& layout : block_layouts()) {
-        SCOPED_TRACE(layout.name);
-        read_outcome fits = read_text(pairs(2 * IMAGE_CHUNK - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(fits.status, STATUS_OK);
-        EXPECT_EQ(fits.data.size(), 2 * std::size_t{IMAGE_CHUNK} - 1);
-
-        // The block grows as soon as it is full, even with no more data.
-        read_outcome full = read_text(pairs(2 * IMAGE_CHUNK), ceiling, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(full.status, ERR_GROW_ALLOC);
-        EXPECT_FALSE(full.has_block);
-
-        read_outcome first = read_text(pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(first.status, ERR_GROW_ALLOC);
-    }
-}
-
-// The capacity doubles (1, 2, 4 chunks, ...) but never past the ceiling:
-// the last growth stops at the largest multiple of the chunk within it.
-// Under a ceiling of 3 or 3.5 chunks, 2 chunks cannot double, and the
-// block takes the 3 chunks there are room for; under 5, it goes from 4 to 5.
-TEST(reader_growth, doubling_stops_at_the_ceiling)
+// The ceiling stands for the 32-bit byte count: an image that fills the
+// block at its ceiling is read, one byte more fails as a growth, never
+// wrapped; the last growth takes what is left up to a ceiling that is no
+// multiple of the chunk. Under 3 or 3.5 chunks, 2 chunks cannot double and
+// the block takes what is left; under 5, it goes from 4 to 5.
+TEST(reader_growth, an_image_as_large_as_the_ceiling_is_read)
 {
     const std::uint64_t chunk = IMAGE_CHUNK;
     for (const block_layout_row& layout : block_layouts()) {
-        for (std::uint64_t ceiling : {3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
-            const std::size_t most = static_cast<std::size_t>(ceiling - ceiling % chunk);
-            read_outcome fits = read_text(pairs(most - 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
-            EXPECT_EQ(fits.status, STATUS_OK) << layout.name << " " << ceiling;
-            EXPECT_EQ(fits.data.size(), most - 1) << layout.name << " " << ceiling;
+        for (std::uint64_t ceiling : {chunk, 2 * chunk, 3 * chunk, 3 * chunk + chunk / 2, 5 * chunk}) {
+            SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(ceiling));
+            const std::size_t most = static_cast<std::size_t>(ceiling);
             read_outcome full = read_text(pairs(most), ceiling, VECTOR_PATH_AVX2, layout.layout);
-            EXPECT_EQ(full.status, ERR_GROW_ALLOC) << layout.name << " " << ceiling;
-            EXPECT_FALSE(full.has_block) << layout.name << " " << ceiling;
+            EXPECT_EQ(full.status, STATUS_OK);
+            ASSERT_EQ(full.data.size(), most);
+            EXPECT_EQ(full.data[most - 1], static_cast<unsigned char>((most - 1) * 7 + 3));
+            read_outcome more = read_text(pairs(most + 1), ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(more.status, ERR_GROW_ALLOC);
+            EXPECT_FALSE(more.has_block);
+            // The observed read the same.
+            for (std::size_t n : {most, most + 1}) {
+                observed_read heard;
+                const hex_text_observer observer{hear, &heard};
+                const hex_read_options options = {ceiling, VECTOR_PATH_AVX2, layout.layout, &observer};
+                std::uint32_t count = 0;
+                int status = -5;
+                unsigned char* block = read_hex_image(stream_of(pairs(n)), &count, &status, &options);
+                EXPECT_EQ(status, n == most ? STATUS_OK : ERR_GROW_ALLOC) << n;
+                EXPECT_EQ(block != nullptr ? count : 0u, n == most ? most : 0u) << n;
+                release_image_block(block);
+            }
+            // A lone digit or other text after the last byte is no byte.
+            read_outcome digit = read_text(pairs(most) + " 5 x\n", ceiling, VECTOR_PATH_AVX2, layout.layout);
+            EXPECT_EQ(digit.status, STATUS_OK);
+            EXPECT_EQ(digit.data.size(), most);
         }
     }
 }
@@ -296,11 +309,11 @@ TEST(reader_growth, growth_fails_on_pairs_without_separators)
     for (const block_layout_row& layout : block_layouts()) {
         SCOPED_TRACE(layout.name);
         read_outcome fits =
-            read_text(run_of_pairs(IMAGE_CHUNK - 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
-        EXPECT_EQ(fits.status, STATUS_OK);
-        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK - 1, 0x5A));
-        read_outcome full =
             read_text(run_of_pairs(IMAGE_CHUNK), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
+        EXPECT_EQ(fits.status, STATUS_OK);
+        EXPECT_EQ(fits.data, bytes(IMAGE_CHUNK, 0x5A));
+        read_outcome full =
+            read_text(run_of_pairs(IMAGE_CHUNK + 1), IMAGE_CHUNK, VECTOR_PATH_AVX2, layout.layout);
         EXPECT_EQ(full.status, ERR_GROW_ALLOC);
         EXPECT_FALSE(full.has_block);
         read_outcome more =

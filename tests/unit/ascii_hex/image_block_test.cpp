@@ -77,6 +77,38 @@ TEST(image_block, heap_layout_on_request)
     release_image_block(nullptr);
 }
 
+// The growth at the byte count's limit: the doubling from 8192 chunks
+// (4,194,304,000 bytes) and the chunk's step from 8388 chunks
+// (4,294,656,000) both end at 4,294,967,295, where nothing grows; an
+// image of that many bytes then fills the block.
+TEST(image_growth, last_growth_takes_what_is_left_up_to_the_limit)
+{
+    const std::uint64_t chunk = IMAGE_CHUNK;
+    const std::uint64_t limit = 4294967295u;
+    ASSERT_EQ(IMAGE_CAPACITY_MAX, limit);
+    struct step {
+        std::uint64_t capacity, doubled, one_chunk;
+    };
+    const step steps[] = {
+        {chunk, 2 * chunk, 2 * chunk},
+        {3 * chunk, 6 * chunk, 4 * chunk},
+        {4096 * chunk, 8192 * chunk, 4097 * chunk},
+        {8192 * chunk, limit, 8193 * chunk},
+        {8388 * chunk, limit, limit},
+        {limit - 1, limit, limit},
+        {limit, limit, limit},
+    };
+    for (const step& s : steps) {
+        const image_growth next = next_image_capacity(s.capacity, limit);
+        EXPECT_EQ(next.doubled, s.doubled) << s.capacity;
+        EXPECT_EQ(next.one_chunk, s.one_chunk) << s.capacity;
+    }
+    // Under a ceiling that is no multiple of the chunk, and above one.
+    EXPECT_EQ(next_image_capacity(2 * chunk, 3 * chunk + 7).doubled, 3 * chunk + 7);
+    EXPECT_EQ(next_image_capacity(3 * chunk, 3 * chunk + 7).one_chunk, 3 * chunk + 7);
+    EXPECT_EQ(next_image_capacity(4 * chunk, 3 * chunk).doubled, 4 * chunk);
+}
+
 #ifdef __linux__
 // On Linux the block starts on a huge page whatever its capacity, grows in
 // place through the next doubling, and keeps its contents when it moves on to
@@ -97,8 +129,7 @@ TEST(image_block, huge_page_block_stays_aligned_as_it_grows)
         ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
         EXPECT_EQ(block, start) << capacity;
     }
-    const std::uint64_t largest = ceiling - ceiling % chunk;
-    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 300 * chunk, largest}) {
+    for (std::uint64_t capacity : {8 * chunk, 9 * chunk, 64 * chunk, 300 * chunk, ceiling}) {
         ASSERT_EQ(grow_image_block(&block, capacity), 1) << capacity;
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * 1024 * 1024), 0u) << capacity;
         EXPECT_EQ(image_block_layout(block), IMAGE_BLOCK_BEST);

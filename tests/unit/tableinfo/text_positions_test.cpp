@@ -1,5 +1,7 @@
-// tableinfo's account of where each byte and line of the text stands, fed
-// by the reader's observer, held against a plain scan of the text.
+// tableinfo's places in the text, taken as the reader reads: where the
+// table breaks, found by the walk that follows the reader, and where each
+// finding stands, held against a plain scan of the text, for every way the
+// text can be cut short and laid out.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "ascii_hex/hex_reader.h"
+#include "ascii_hex/image_types.h"
+#include "ascii_hex/section_walk.h"
 #include "tableinfo/text_findings.h"
 #include "tests/kit/files.h"
 #include "tests/kit/hex_layout.h"
@@ -22,38 +26,48 @@ struct layout_case {
     std::string text;
 };
 
-std::string bytes_of(std::size_t n)
+const std::string HEADER = "\x02\n$A000000\n";
+
+// examples/boot.hex's image: the lead word "BOOT", sections of 10, 7, 12
+// and 3 bytes (the last two with tail words), the count word 0 and 4
+// bytes after it.
+std::string boot_bytes()
 {
-    std::string b;
-    for (std::size_t i = 0; i < n; ++i)
-        b += static_cast<char>(i * 37 + 11);
-    return b;
+    const unsigned char image[] = {
+        0x42, 0x4F, 0x4F, 0x54, 0x00, 0x00, 0x00, 0x0A, 0x20, 0x00, 0x00, 0x00, 0x10, 0x11, 0x12, 0x13,
+        0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x20, 0x00, 0x01, 0x00,
+        0xA1, 0xA2, 0xA3, 0xA4, 0xB1, 0xB2, 0xB3, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x20, 0x00, 0x02, 0x00,
+        0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0x00, 0x00, 0x00, 0x03,
+        0x20, 0x00, 0x03, 0x00, 0xE1, 0xE2, 0xE3, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    return std::string(reinterpret_cast<const char*>(image), sizeof image);
 }
 
-const std::string HEADER = "\x02\n$A000000\n";
+// The pairs of `bytes`, each followed by the next of `separators` in turn.
+std::string laid_out(const std::string& bytes, const std::vector<std::string>& separators)
+{
+    static const char DIGITS[] = "0123456789ABCDEF";
+    std::string text = HEADER;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        text += DIGITS[b >> 4];
+        text += DIGITS[b & 15];
+        text += separators[i % separators.size()];
+    }
+    return text + "\n\x03";
+}
 
 const std::vector<layout_case>& layout_cases()
 {
     static const std::vector<layout_case> cases = {
-        {"writer_layout", hex_layout(bytes_of(200))},
-        {"writer_layout_crlf", replace_all(hex_layout(bytes_of(200)), "\n", "\r\n")},
-        {"one_full_line", hex_layout(bytes_of(24))},
-        {"packed_pairs", HEADER + "00112233445566778899AABBCCDDEEFF\n0011\n\n2233" + "\n\x03"},
-        {"uneven_blanks", HEADER + " 00  11 22\t33\n\n   44 55  66\r\n77 88 99 AA BB CC\n\x03"},
-        {"broken_pairs_and_strays", HEADER + "0 11 2 33G44 ab 55 6\n77x88 9\n\x03"
-                                             "AA BB"},
-        {"long_header", std::string(200, 'x') + "\n$A000000\n11 22 33 44\n55 66\n"},
-        {"lines_of_16_then_24", HEADER +
-                                    [] {
-                                        std::string t;
-                                        for (int line = 0; line < 6; ++line) {
-                                            int n = line < 3 ? 16 : 24;
-                                            for (int k = 0; k < n; ++k)
-                                                t += k + 1 == n ? "5A\n" : "5A ";
-                                        }
-                                        return t;
-                                    }() +
-                                    "\x03"},
+        {"writer_layout", hex_layout(boot_bytes())},
+        {"writer_layout_crlf", replace_all(hex_layout(boot_bytes()), "\n", "\r\n")},
+        {"spacing_changes_at_every_pair", laid_out(boot_bytes(), {" ", "  ", "\t", "   ", " \t", "\n"})},
+        {"blank_lines_between_pairs", laid_out(boot_bytes(), {"\n", "\n\n", "\n\n\n", "\r\n\r\n"})},
+        {"mix_of_both", laid_out(boot_bytes(), {" ", "\n\n", "  ", "\r\n", "\t\n \n", " "})},
+        {"packed_pairs", laid_out(boot_bytes(), {"", "", "", "\n", "", " ", "\n\n"})},
+        {"strays_and_broken_pairs", laid_out(boot_bytes(), {" ", "x", " 5 ", "\n", "ab", "  G\n"})},
+        {"long_header",
+         std::string(200, 'x') + "\n$A000000\n" + laid_out(boot_bytes(), {" ", "\n"}).substr(HEADER.size())},
     };
     return cases;
 }
@@ -79,35 +93,16 @@ bool digit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// Reads the text with tableinfo's observer into *findings; returns the
-// byte count, or -1 when the read fails.
-long long read_observed(const std::string& text, text_findings* findings)
-{
-    *findings = text_findings{};
-    const hex_text_observer observer = findings_observer(findings);
-    hex_read_options options = HEX_READ_DEFAULT;
-    options.observer = &observer;
-    std::uint32_t count = 0;
-    int status = -5;
-    unsigned char* block = read_hex_image(stream_of(text), &count, &status, &options);
-    if (block == nullptr)
-        return -1;
-    release_image_block(block);
-    return count;
-}
-
-class text_positions_table : public ::testing::TestWithParam<layout_case> {};
-
-TEST_P(text_positions_table, every_byte_and_line_where_the_text_has_it)
-{
-    const std::string& text = GetParam().text;
-    text_findings findings;
-    const long long read = read_observed(text, &findings);
-    ASSERT_GE(read, 0);
-    const std::uint32_t count = static_cast<std::uint32_t>(read);
-
-    // The high digit of each pair the reader takes, by the state machine.
+// The plain scan: the high digit of each pair the reader takes, and the
+// line and column of every offset.
+struct scan {
     std::vector<std::size_t> high_digits;
+    std::vector<text_place> places;
+};
+
+scan scan_text(const std::string& text)
+{
+    scan s;
     std::size_t held = std::string::npos;
     for (std::size_t at = header_length(text); at < text.size(); ++at) {
         if (!digit(text[at]))
@@ -115,54 +110,102 @@ TEST_P(text_positions_table, every_byte_and_line_where_the_text_has_it)
         else if (held == std::string::npos)
             held = at;
         else {
-            high_digits.push_back(held);
+            s.high_digits.push_back(held);
             held = std::string::npos;
         }
     }
-    ASSERT_EQ(high_digits.size(), count);
-    std::vector<std::uint64_t> lines(text.size() + 1), columns(text.size() + 1);
-    std::uint64_t line = 1, column = 1;
+    text_place place{1, 1};
     for (std::size_t at = 0; at <= text.size(); ++at) {
-        lines[at] = line;
-        columns[at] = column++;
-        if (at < text.size() && text[at] == '\n') {
-            ++line;
-            column = 1;
-        }
+        s.places.push_back(place);
+        ++place.column;
+        if (at < text.size() && text[at] == '\n')
+            place = text_place{place.line + 1, 1};
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        ASSERT_EQ(offset_of_byte(&findings.positions, i), high_digits[i]) << "byte " << i;
-        text_place place = place_of_byte(&findings.positions, i, count);
-        ASSERT_EQ(place.line, lines[high_digits[i]]) << "byte " << i;
-        ASSERT_EQ(place.column, columns[high_digits[i]]) << "byte " << i;
-    }
-    // Past the data: just after the last pair.
-    text_place end = place_of_byte(&findings.positions, count + 3, count);
-    EXPECT_EQ(end.line, lines[high_digits.back() + 2]);
-    EXPECT_EQ(end.column, columns[high_digits.back() + 2]);
-    for (std::size_t at = 0; at <= text.size(); ++at) {
-        text_place place = place_of_offset(&findings.positions, at);
-        ASSERT_EQ(place.line, lines[at]) << "offset " << at;
-        ASSERT_EQ(place.column, columns[at]) << "offset " << at;
+    return s;
+}
+
+void record_end(void* context, const walk_end* end)
+{
+    *static_cast<std::uint32_t*>(context) = end->at;
+}
+
+void ignore_section(void*, const walk_section*)
+{}
+
+// Reads the text with tableinfo's observer, walks the image as tableinfo
+// does, and holds the place of the break and of every finding against the
+// scan. Returns a failure's description, empty when all hold.
+std::string places_differ(const std::string& text)
+{
+    text_findings findings{};
+    const hex_text_observer observer = findings_observer(&findings);
+    hex_read_options options = HEX_READ_DEFAULT;
+    options.observer = &observer;
+    std::uint32_t count = 0;
+    int status = -5;
+    unsigned char* block = read_hex_image(stream_of(text), &count, &status, &options);
+    if (block == nullptr)
+        return "the read failed";
+    std::uint32_t at = 0;
+    const walk_observer walk{ignore_section, record_end, &at};
+    const int walked = walk_section_table_observed(MODE_BIG, block, count, &walk);
+    release_image_block(block);
+
+    const scan s = scan_text(text);
+    std::string failure;
+    if (s.high_digits.size() != count)
+        failure = "other bytes than the scan";
+    const text_place want = count == 0   ? s.places[text.size()]
+                            : at < count ? s.places[s.high_digits[at]]
+                                         : s.places[s.high_digits.back() + 2];
+    const text_place got = place_of_break(&findings.positions, at, count);
+    if (failure.empty() && (got.line != want.line || got.column != want.column))
+        failure = "the walk " + std::string(walked == STATUS_OK ? "ends" : "breaks") + " at byte " +
+                  std::to_string(at) + ": " + std::to_string(got.line) + ":" + std::to_string(got.column) +
+                  " where the text has " + std::to_string(want.line) + ":" + std::to_string(want.column);
+    for (std::size_t k = 0; k < findings.count && failure.empty(); ++k) {
+        const finding& f = findings.items[k];
+        const text_place w = s.places[f.offset];
+        const text_place l = s.places[f.last];
+        if (f.where.line != w.line || f.where.column != w.column || f.last_where.line != l.line ||
+            f.last_where.column != l.column)
+            failure =
+                "finding " + std::to_string(k) + " at offset " + std::to_string(f.offset) + " misplaced";
     }
     free_findings(&findings);
+    return failure;
+}
+
+class text_positions_table : public ::testing::TestWithParam<layout_case> {};
+
+// Every prefix of the text, so that the table breaks at every item and
+// every byte of it, and the text ends at every character.
+TEST_P(text_positions_table, break_and_findings_where_the_text_has_them)
+{
+    const std::string& text = GetParam().text;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        ASSERT_EQ(places_differ(text.substr(0, cut)), "")
+            << "cut at " << cut << ": " << show_bytes(text.substr(0, cut));
 }
 
 INSTANTIATE_TABLE_TESTS(text_positions_table, layout_cases());
 
-// The writer's layout needs one run of pairs and one of line feeds whatever
-// its length, with LF and with CR LF line ends.
-TEST(text_positions, writer_layout_in_one_run)
+// A text of several read blocks, a table of one section of 200000 bytes
+// over all of them, cut short around the end of the first block and at
+// the end: the places across the blocks' ends.
+TEST(text_positions, across_read_blocks)
 {
-    for (const std::string& text :
-         {hex_layout(bytes_of(5000)), replace_all(hex_layout(bytes_of(5000)), "\n", "\r\n")}) {
-        text_findings findings;
-        ASSERT_GE(read_observed(text, &findings), 0);
-        EXPECT_LE(findings.positions.pair_runs, 2u);
-        EXPECT_LE(findings.positions.feed_runs, 3u);
-        EXPECT_EQ(findings.count, 0u);
-        free_findings(&findings);
-    }
+    std::string image = std::string("BOOT") + std::string("\x00\x03\x0D\x43", 4) + "ABCD";
+    for (std::size_t i = 0; i < 200003; ++i)
+        image += static_cast<char>(i * 13 + 5);
+    image += std::string(5, '\0');
+    const std::string text = laid_out(image, {" ", "  ", "\n\n", "\t", " ", "\r\n"});
+    ASSERT_GT(text.size(), 2 * std::size_t{262144});
+    EXPECT_EQ(places_differ(text), "");
+    for (std::size_t cut : {262140, 262143, 262144, 262145, 262150, 524288, 524289})
+        EXPECT_EQ(places_differ(text.substr(0, cut)), "") << "cut at " << cut;
+    for (std::size_t back = 0; back < 20; ++back)
+        EXPECT_EQ(places_differ(text.substr(0, text.size() - back)), "") << back << " from the end";
 }
 
 } // namespace
