@@ -6,10 +6,7 @@
 option(FWIMAGE_HARDEN "Harden optimised native builds" ON)
 if(FWIMAGE_HARDEN AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
-  add_compile_options(
-    "$<${optimised}:-U_FORTIFY_SOURCE>"
-    "$<${optimised}:-D_FORTIFY_SOURCE=2>"
-    "$<${optimised}:-fstack-protector-strong>")
+  add_compile_options("$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
   add_link_options("$<${optimised}:LINKER:-z,relro,-z,now>")
   include(CheckPIESupported)
   check_pie_supported()

@@ -12,7 +12,7 @@ namespace spliceinfo_files {
 // The listing of one input, row by row as the page documents it.
 struct shown_input {
     std::string name;
-    std::string lines;
+    std::string lines = "";
     std::string header = "none";
     std::string first_line = "kept (first input)";
     std::string records = "none";
