@@ -1,9 +1,12 @@
 #include "spliceinfo/input_scan.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/block_size.h"
+#include "common/growing_array.h"
 #include "spliceinfo/record_parse.h"
 
 namespace {
@@ -33,6 +36,21 @@ struct after_cr_pieces {
     std::uint64_t data_bytes;
 };
 
+// A kept data record waiting to be added to the address map.
+struct pending_record {
+    std::uint64_t first;
+    std::uint64_t line;
+    std::uint64_t length;
+};
+
+// Records wait in a batch, at most PENDING_LEAST or PENDING_PER_STRETCH
+// for each stretch the map holds, and are added in address order: records
+// that come out of order then meet the map's stretches in order, mostly
+// one after the other, and the memory stays within a share of the
+// ranges'.
+constexpr std::size_t PENDING_LEAST = 4096;
+constexpr std::size_t PENDING_PER_STRETCH = 16;
+
 struct scanner {
     join_model* model;
     int input;
@@ -49,7 +67,14 @@ struct scanner {
     after_cr_pieces pieces; // of the first line of a later input
     int out_of_memory;      // ENOMEM once an entry or a range could not be kept
     overlap_part overlaps[OVERLAPS_MAX];
+    pending_record* pending; // in line order
+    std::size_t pending_count;
+    std::size_t pending_room;
+    pending_record* sorted; // room for the batch sorted
+    std::size_t sorted_room;
 };
+
+void add_pending(scanner* s);
 
 // The piece ends: a data record in it is one more lost.
 void end_piece(after_cr_pieces* p)
@@ -101,8 +126,10 @@ bool is_blank(const line_view& v)
     return true;
 }
 
+// Every entry is added after the overlaps of the records before it.
 void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry& numbers = {})
 {
+    add_pending(s);
     if (add_entry(s->model, kind, s->input, line, continues, numbers) != 0)
         s->out_of_memory = ENOMEM;
 }
@@ -199,10 +226,22 @@ void data_record(scanner* s, const srecord& r)
     model->data_bytes += placed;
     if (placed == 0)
         return;
+    if (!make_room(&s->pending, &s->pending_room, s->pending_count, PENDING_LEAST)) {
+        s->out_of_memory = ENOMEM;
+        return;
+    }
+    s->pending[s->pending_count++] = pending_record{r.address, in->lines, placed};
+    const std::size_t share = PENDING_PER_STRETCH * model->addresses.stretches.count;
+    if (s->pending_count >= (share > PENDING_LEAST ? share : PENDING_LEAST))
+        add_pending(s);
+}
+
+// Adds a record to the map in its line's turn, and its overlaps as entries.
+void add_in_turn(scanner* s, const pending_record& p)
+{
+    join_model* model = s->model;
     std::size_t overlaps = 0;
-    if (add_range(&in->ranges, r.address, placed) != 0 ||
-        add_record(&model->addresses, r.address, placed, s->input, s->in->lines, s->overlaps, &overlaps) !=
-            0) {
+    if (add_record(&model->addresses, p.first, p.length, s->input, p.line, s->overlaps, &overlaps) != 0) {
         s->out_of_memory = ENOMEM;
         return;
     }
@@ -212,11 +251,11 @@ void data_record(scanner* s, const srecord& r)
         entry* last = last_entry(model, KIND_OVERLAP, s->input);
         if (last != nullptr && !last->summary && part.first == last->b + 1 &&
             part.earlier_input == last->earlier_input &&
-            (last->last_line == s->last_data_line || last->last_line == s->in->lines)) {
+            (last->last_line == s->last_data_line || last->last_line == p.line)) {
             last->b = part.last;
             last->d = part.earlier_last_line;
-            if (last->last_line != s->in->lines) {
-                last->last_line = s->in->lines;
+            if (last->last_line != p.line) {
+                last->last_line = p.line;
                 ++last->lines;
             }
             continue;
@@ -224,9 +263,92 @@ void data_record(scanner* s, const srecord& r)
         entry numbers{
             .a = part.first, .b = part.last, .c = part.earlier_first_line, .d = part.earlier_last_line};
         numbers.earlier_input = part.earlier_input;
-        note(s, KIND_OVERLAP, s->in->lines, false, numbers);
+        if (add_entry(model, KIND_OVERLAP, s->input, p.line, false, numbers) != 0)
+            s->out_of_memory = ENOMEM;
     }
-    s->last_data_line = s->in->lines;
+    s->last_data_line = p.line;
+}
+
+// Sorts records by address, stably, a byte of the address at a time
+// (those all share are skipped); by comparison when no room can be had
+// for the copy.
+void sort_by_address(scanner* s, pending_record* p, std::size_t n)
+{
+    pending_record* other = s->sorted;
+    if (n > s->sorted_room) {
+        std::free(s->sorted);
+        s->sorted_room = s->pending_room;
+        s->sorted = other =
+            static_cast<pending_record*>(std::malloc(s->sorted_room * sizeof(pending_record)));
+        if (other == nullptr)
+            s->sorted_room = 0;
+    }
+    if (other == nullptr) {
+        std::sort(p, p + n,
+                  [](const pending_record& a, const pending_record& b) { return a.first < b.first; });
+        return;
+    }
+    std::uint64_t differ = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        differ |= p[i].first ^ p[0].first;
+    pending_record* from = p;
+    pending_record* to = other;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if ((differ >> shift & 0xFF) == 0)
+            continue;
+        std::size_t at[256] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++at[from[i].first >> shift & 0xFF];
+        std::size_t sum = 0;
+        for (std::size_t& a : at) {
+            const std::size_t c = a;
+            a = sum;
+            sum += c;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[at[from[i].first >> shift & 0xFF]++] = from[i];
+        pending_record* t = from;
+        from = to;
+        to = t;
+    }
+    if (from != p)
+        std::memcpy(p, from, n * sizeof(pending_record));
+}
+
+// Adds the waiting records. Without an overlap among them or with the map,
+// the map ends as it would have had they come one by one (see
+// address_map.h), and they go in address order; else in line order.
+void add_pending(scanner* s)
+{
+    const std::size_t n = s->pending_count;
+    if (n == 0 || s->out_of_memory != 0)
+        return;
+    s->pending_count = 0;
+    pending_record* p = s->pending;
+    const std::uint64_t last_line = p[n - 1].line;
+    sort_by_address(s, p, n);
+    // The input's ranges take the batch's touching records as one.
+    const ordered_tree<stretch>* map = &s->model->addresses.stretches;
+    bool overlap = false;
+    for (std::size_t i = 0; i < n && s->out_of_memory == 0;) {
+        const std::uint64_t run_first = p[i].first;
+        std::uint64_t run_end = p[i].first + p[i].length;
+        for (++i; i < n && p[i].first <= run_end; ++i) {
+            overlap = overlap || p[i].first < run_end;
+            run_end = p[i].first + p[i].length > run_end ? p[i].first + p[i].length : run_end;
+        }
+        if (add_range(&s->in->ranges, run_first, run_end - run_first) != 0)
+            s->out_of_memory = ENOMEM;
+        // The last stretch that starts in the run or before it is the one
+        // that would reach into it.
+        const std::uint32_t at = tree_last_at_most(map, run_end - 1);
+        overlap = overlap || (at != NO_NODE && map->nodes[at].end > run_first);
+    }
+    if (overlap)
+        std::sort(p, p + n, [](const pending_record& a, const pending_record& b) { return a.line < b.line; });
+    for (std::size_t i = 0; i < n && s->out_of_memory == 0; ++i)
+        add_in_turn(s, p[i]);
+    s->last_data_line = last_line;
 }
 
 // A line splicer copies.
@@ -367,6 +489,7 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
 
 void finish_input(scanner* s)
 {
+    add_pending(s);
     flush_blanks(s);
     input_summary* in = s->in;
     if (in->lines == 0) {
@@ -436,18 +559,19 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             break;
     }
     // What was read is not whole: the scan stops.
-    if (s.out_of_memory != 0)
-        return s.out_of_memory;
-    if (failure != 0) {
+    if (s.out_of_memory == 0 && failure != 0) {
         // The lines read whole are shown; a line the failure cut short is
         // not judged, and what the rest holds is not known.
+        add_pending(&s);
         flush_blanks(&s);
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;
-        return s.out_of_memory != 0 ? s.out_of_memory : failure;
+    } else if (s.out_of_memory == 0) {
+        if (partial)
+            scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
+        finish_input(&s);
     }
-    if (partial)
-        scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
-    finish_input(&s);
-    return s.out_of_memory;
+    std::free(s.pending);
+    std::free(s.sorted);
+    return s.out_of_memory != 0 ? s.out_of_memory : failure;
 }
