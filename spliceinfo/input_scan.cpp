@@ -46,10 +46,11 @@ struct pending_record {
 // Records wait in a batch, at most PENDING_LEAST or PENDING_PER_STRETCH
 // for each stretch the map holds, and are added in address order: records
 // that come out of order then meet the map's stretches in order, mostly
-// one after the other, and the memory stays within a share of the
-// ranges'.
+// one after the other, and most of them meet each other, so that the map
+// holds fewer stretches on the way; the memory stays within a share of
+// the stretches'.
 constexpr std::size_t PENDING_LEAST = 4096;
-constexpr std::size_t PENDING_PER_STRETCH = 16;
+constexpr std::size_t PENDING_PER_STRETCH = 64;
 
 struct scanner {
     join_model* model;
@@ -274,6 +275,20 @@ void add_in_turn(scanner* s, const pending_record& p)
 // for the copy.
 void sort_by_address(scanner* s, pending_record* p, std::size_t n)
 {
+    // Records at rising or at falling addresses, the usual files, need
+    // no sorting.
+    std::size_t rising = 1;
+    while (rising < n && p[rising - 1].first < p[rising].first)
+        ++rising;
+    if (rising == n)
+        return;
+    std::size_t falling = 1;
+    while (falling < n && p[falling - 1].first > p[falling].first)
+        ++falling;
+    if (falling == n) {
+        std::reverse(p, p + n);
+        return;
+    }
     pending_record* other = s->sorted;
     if (n > s->sorted_room) {
         std::free(s->sorted);
