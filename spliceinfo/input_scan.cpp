@@ -1,6 +1,7 @@
 #include "spliceinfo/input_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,9 @@ struct pending_record {
 constexpr std::size_t PENDING_LEAST = 4096;
 constexpr std::size_t PENDING_PER_STRETCH = 64;
 
+// The widest digit the sort takes at a time: its counts fit in the cache.
+constexpr int RADIX_BITS = 11;
+
 struct scanner {
     join_model* model;
     int input;
@@ -73,6 +77,7 @@ struct scanner {
     std::size_t pending_room;
     pending_record* sorted; // room for the batch sorted
     std::size_t sorted_room;
+    std::size_t* buckets; // a count for each value of a digit
 };
 
 void add_pending(scanner* s);
@@ -289,6 +294,8 @@ void sort_by_address(scanner* s, pending_record* p, std::size_t n)
         std::reverse(p, p + n);
         return;
     }
+    if (s->buckets == nullptr)
+        s->buckets = static_cast<std::size_t*>(std::malloc(sizeof(std::size_t) << RADIX_BITS));
     pending_record* other = s->sorted;
     if (n > s->sorted_room) {
         std::free(s->sorted);
@@ -298,30 +305,37 @@ void sort_by_address(scanner* s, pending_record* p, std::size_t n)
         if (other == nullptr)
             s->sorted_room = 0;
     }
-    if (other == nullptr) {
+    if (other == nullptr || s->buckets == nullptr) {
         std::sort(p, p + n,
                   [](const pending_record& a, const pending_record& b) { return a.first < b.first; });
         return;
     }
+    // Only the bits in which the addresses differ are sorted on, in as
+    // few passes as digits of up to RADIX_BITS take.
     std::uint64_t differ = 0;
     for (std::size_t i = 1; i < n; ++i)
         differ |= p[i].first ^ p[0].first;
     pending_record* from = p;
     pending_record* to = other;
-    for (int shift = 0; shift < 64; shift += 8) {
-        if ((differ >> shift & 0xFF) == 0)
-            continue;
-        std::size_t at[256] = {};
+    const int low = differ != 0 ? std::countr_zero(differ) : 64;
+    const int span = 64 - std::countl_zero(differ) - (differ != 0 ? low : 0);
+    const int passes = (span + RADIX_BITS - 1) / RADIX_BITS;
+    const int width = passes > 0 ? (span + passes - 1) / passes : 0;
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    std::size_t* at = s->buckets;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = low + pass * width;
+        std::memset(at, 0, sizeof(std::size_t) * (mask + 1));
         for (std::size_t i = 0; i < n; ++i)
-            ++at[from[i].first >> shift & 0xFF];
+            ++at[from[i].first >> shift & mask];
         std::size_t sum = 0;
-        for (std::size_t& a : at) {
-            const std::size_t c = a;
-            a = sum;
+        for (std::uint64_t d = 0; d <= mask; ++d) {
+            const std::size_t c = at[d];
+            at[d] = sum;
             sum += c;
         }
         for (std::size_t i = 0; i < n; ++i)
-            to[at[from[i].first >> shift & 0xFF]++] = from[i];
+            to[at[from[i].first >> shift & mask]++] = from[i];
         pending_record* t = from;
         from = to;
         to = t;
@@ -588,5 +602,6 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
     }
     std::free(s.pending);
     std::free(s.sorted);
+    std::free(s.buckets);
     return s.out_of_memory != 0 ? s.out_of_memory : failure;
 }
