@@ -1,13 +1,10 @@
 #include "spliceinfo/input_scan.h"
 
-#include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/block_size.h"
-#include "common/growing_array.h"
+#include "spliceinfo/record_batch.h"
 #include "spliceinfo/record_parse.h"
 
 namespace {
@@ -37,13 +34,6 @@ struct after_cr_pieces {
     std::uint64_t data_bytes;
 };
 
-// A kept data record waiting to be added to the address map.
-struct pending_record {
-    std::uint64_t first;
-    std::uint64_t line;
-    std::uint64_t length;
-};
-
 // Records wait in a batch, at most PENDING_LEAST or PENDING_PER_STRETCH
 // for each stretch the map holds, and are added in address order: records
 // that come out of order then meet the map's stretches in order, mostly
@@ -52,9 +42,6 @@ struct pending_record {
 // the stretches'.
 constexpr std::size_t PENDING_LEAST = 4096;
 constexpr std::size_t PENDING_PER_STRETCH = 64;
-
-// The widest digit the sort takes at a time: its counts fit in the cache.
-constexpr int RADIX_BITS = 11;
 
 struct scanner {
     join_model* model;
@@ -72,12 +59,7 @@ struct scanner {
     after_cr_pieces pieces; // of the first line of a later input
     int out_of_memory;      // ENOMEM once an entry or a range could not be kept
     overlap_part overlaps[OVERLAPS_MAX];
-    pending_record* pending; // in line order
-    std::size_t pending_count;
-    std::size_t pending_room;
-    pending_record* sorted; // room for the batch sorted
-    std::size_t sorted_room;
-    std::size_t* buckets; // a count for each value of a digit
+    record_batch pending;
 };
 
 void add_pending(scanner* s);
@@ -232,13 +214,12 @@ void data_record(scanner* s, const srecord& r)
     model->data_bytes += placed;
     if (placed == 0)
         return;
-    if (!make_room(&s->pending, &s->pending_room, s->pending_count, PENDING_LEAST)) {
+    if (batch_add(&s->pending, pending_record{r.address, in->lines, placed}) != 0) {
         s->out_of_memory = ENOMEM;
         return;
     }
-    s->pending[s->pending_count++] = pending_record{r.address, in->lines, placed};
     const std::size_t share = PENDING_PER_STRETCH * model->addresses.stretches.count;
-    if (s->pending_count >= (share > PENDING_LEAST ? share : PENDING_LEAST))
+    if (s->pending.count >= (share > PENDING_LEAST ? share : PENDING_LEAST))
         add_pending(s);
 }
 
@@ -275,87 +256,17 @@ void add_in_turn(scanner* s, const pending_record& p)
     s->last_data_line = p.line;
 }
 
-// Sorts records by address, stably, a byte of the address at a time
-// (those all share are skipped); by comparison when no room can be had
-// for the copy.
-void sort_by_address(scanner* s, pending_record* p, std::size_t n)
-{
-    // Records at rising or at falling addresses, the usual files, need
-    // no sorting.
-    std::size_t rising = 1;
-    while (rising < n && p[rising - 1].first < p[rising].first)
-        ++rising;
-    if (rising == n)
-        return;
-    std::size_t falling = 1;
-    while (falling < n && p[falling - 1].first > p[falling].first)
-        ++falling;
-    if (falling == n) {
-        std::reverse(p, p + n);
-        return;
-    }
-    if (s->buckets == nullptr)
-        s->buckets = static_cast<std::size_t*>(std::malloc(sizeof(std::size_t) << RADIX_BITS));
-    pending_record* other = s->sorted;
-    if (n > s->sorted_room) {
-        std::free(s->sorted);
-        s->sorted_room = s->pending_room;
-        s->sorted = other =
-            static_cast<pending_record*>(std::malloc(s->sorted_room * sizeof(pending_record)));
-        if (other == nullptr)
-            s->sorted_room = 0;
-    }
-    if (other == nullptr || s->buckets == nullptr) {
-        std::sort(p, p + n,
-                  [](const pending_record& a, const pending_record& b) { return a.first < b.first; });
-        return;
-    }
-    // Only the bits in which the addresses differ are sorted on, in as
-    // few passes as digits of up to RADIX_BITS take.
-    std::uint64_t differ = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        differ |= p[i].first ^ p[0].first;
-    pending_record* from = p;
-    pending_record* to = other;
-    const int low = differ != 0 ? std::countr_zero(differ) : 64;
-    const int span = 64 - std::countl_zero(differ) - (differ != 0 ? low : 0);
-    const int passes = (span + RADIX_BITS - 1) / RADIX_BITS;
-    const int width = passes > 0 ? (span + passes - 1) / passes : 0;
-    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-    std::size_t* at = s->buckets;
-    for (int pass = 0; pass < passes; ++pass) {
-        const int shift = low + pass * width;
-        std::memset(at, 0, sizeof(std::size_t) * (mask + 1));
-        for (std::size_t i = 0; i < n; ++i)
-            ++at[from[i].first >> shift & mask];
-        std::size_t sum = 0;
-        for (std::uint64_t d = 0; d <= mask; ++d) {
-            const std::size_t c = at[d];
-            at[d] = sum;
-            sum += c;
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            to[at[from[i].first >> shift & mask]++] = from[i];
-        pending_record* t = from;
-        from = to;
-        to = t;
-    }
-    if (from != p)
-        std::memcpy(p, from, n * sizeof(pending_record));
-}
-
 // Adds the waiting records. Without an overlap among them or with the map,
 // the map ends as it would have had they come one by one (see
 // address_map.h), and they go in address order; else in line order.
 void add_pending(scanner* s)
 {
-    const std::size_t n = s->pending_count;
+    const std::size_t n = s->pending.count;
     if (n == 0 || s->out_of_memory != 0)
         return;
-    s->pending_count = 0;
-    pending_record* p = s->pending;
+    pending_record* p = s->pending.records;
     const std::uint64_t last_line = p[n - 1].line;
-    sort_by_address(s, p, n);
+    sort_by_address(&s->pending);
     // The input's ranges take the batch's touching records as one.
     const ordered_tree<stretch>* map = &s->model->addresses.stretches;
     bool overlap = false;
@@ -374,10 +285,11 @@ void add_pending(scanner* s)
         overlap = overlap || (at != NO_NODE && map->nodes[at].end > run_first);
     }
     if (overlap)
-        std::sort(p, p + n, [](const pending_record& a, const pending_record& b) { return a.line < b.line; });
+        sort_by_line(&s->pending);
     for (std::size_t i = 0; i < n && s->out_of_memory == 0; ++i)
         add_in_turn(s, p[i]);
     s->last_data_line = last_line;
+    s->pending.count = 0;
 }
 
 // A line splicer copies.
@@ -539,6 +451,7 @@ void finish_input(scanner* s)
 int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, scan_state* state)
 {
     scanner s{};
+    init_record_batch(&s.pending);
     s.model = model;
     s.input = input;
     s.later = later;
@@ -600,8 +513,6 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
         finish_input(&s);
     }
-    std::free(s.pending);
-    std::free(s.sorted);
-    std::free(s.buckets);
+    free_record_batch(&s.pending);
     return s.out_of_memory != 0 ? s.out_of_memory : failure;
 }
