@@ -114,13 +114,14 @@ int add_record(address_ranges* ranges, std::uint64_t first, std::uint64_t length
     const std::uint64_t end = first + length;
     *count = 0;
     // The common cases: the record continues the one before it, at rising
-    // or at falling addresses.
+    // or at falling addresses, and touches no other stretch, which it
+    // might join.
     std::uint32_t& grown = ranges->last_grown;
     if (grown != NO_NODE && !ranges->grown_down && map->nodes[grown].end == first &&
-        end <= ranges->grown_limit && grow(&map->nodes[grown], length, input, line))
+        end < ranges->grown_limit && grow(&map->nodes[grown], length, input, line))
         return 0;
     if (grown != NO_NODE && ranges->grown_down && map->nodes[grown].key == end &&
-        first >= ranges->grown_limit && grow_down(map, grown, first, input, line))
+        first > ranges->grown_limit && grow_down(map, grown, first, input, line))
         return 0;
 
     std::uint32_t it = tree_first_above(map, first);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/block_size.h"
+#include "spliceinfo/record_batch.h"
 #include "spliceinfo/record_parse.h"
 
 namespace {
@@ -33,6 +34,15 @@ struct after_cr_pieces {
     std::uint64_t data_bytes;
 };
 
+// Records wait in a batch, at most PENDING_LEAST or PENDING_PER_STRETCH
+// for each stretch the map holds, and are added in address order: records
+// that come out of order then meet the map's stretches in order, mostly
+// one after the other, and most of them meet each other, so that the map
+// holds fewer stretches on the way; the memory stays within a share of
+// the stretches'.
+constexpr std::size_t PENDING_LEAST = 4096;
+constexpr std::size_t PENDING_PER_STRETCH = 64;
+
 struct scanner {
     join_model* model;
     int input;
@@ -49,7 +59,10 @@ struct scanner {
     after_cr_pieces pieces; // of the first line of a later input
     int out_of_memory;      // ENOMEM once an entry or a range could not be kept
     overlap_part overlaps[OVERLAPS_MAX];
+    record_batch pending;
 };
+
+void add_pending(scanner* s);
 
 // The piece ends: a data record in it is one more lost.
 void end_piece(after_cr_pieces* p)
@@ -101,8 +114,10 @@ bool is_blank(const line_view& v)
     return true;
 }
 
+// Every entry is added after the overlaps of the records before it.
 void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry& numbers = {})
 {
+    add_pending(s);
     if (add_entry(s->model, kind, s->input, line, continues, numbers) != 0)
         s->out_of_memory = ENOMEM;
 }
@@ -199,10 +214,21 @@ void data_record(scanner* s, const srecord& r)
     model->data_bytes += placed;
     if (placed == 0)
         return;
+    if (batch_add(&s->pending, pending_record{r.address, in->lines, placed}) != 0) {
+        s->out_of_memory = ENOMEM;
+        return;
+    }
+    const std::size_t share = PENDING_PER_STRETCH * model->addresses.stretches.count;
+    if (s->pending.count >= (share > PENDING_LEAST ? share : PENDING_LEAST))
+        add_pending(s);
+}
+
+// Adds a record to the map in its line's turn, and its overlaps as entries.
+void add_in_turn(scanner* s, const pending_record& p)
+{
+    join_model* model = s->model;
     std::size_t overlaps = 0;
-    if (add_range(&in->ranges, r.address, placed) != 0 ||
-        add_record(&model->addresses, r.address, placed, s->input, s->in->lines, s->overlaps, &overlaps) !=
-            0) {
+    if (add_record(&model->addresses, p.first, p.length, s->input, p.line, s->overlaps, &overlaps) != 0) {
         s->out_of_memory = ENOMEM;
         return;
     }
@@ -212,11 +238,11 @@ void data_record(scanner* s, const srecord& r)
         entry* last = last_entry(model, KIND_OVERLAP, s->input);
         if (last != nullptr && !last->summary && part.first == last->b + 1 &&
             part.earlier_input == last->earlier_input &&
-            (last->last_line == s->last_data_line || last->last_line == s->in->lines)) {
+            (last->last_line == s->last_data_line || last->last_line == p.line)) {
             last->b = part.last;
             last->d = part.earlier_last_line;
-            if (last->last_line != s->in->lines) {
-                last->last_line = s->in->lines;
+            if (last->last_line != p.line) {
+                last->last_line = p.line;
                 ++last->lines;
             }
             continue;
@@ -224,9 +250,46 @@ void data_record(scanner* s, const srecord& r)
         entry numbers{
             .a = part.first, .b = part.last, .c = part.earlier_first_line, .d = part.earlier_last_line};
         numbers.earlier_input = part.earlier_input;
-        note(s, KIND_OVERLAP, s->in->lines, false, numbers);
+        if (add_entry(model, KIND_OVERLAP, s->input, p.line, false, numbers) != 0)
+            s->out_of_memory = ENOMEM;
     }
-    s->last_data_line = s->in->lines;
+    s->last_data_line = p.line;
+}
+
+// Adds the waiting records. Without an overlap among them or with the map,
+// the map ends as it would have had they come one by one (see
+// address_map.h), and they go in address order; else in line order.
+void add_pending(scanner* s)
+{
+    const std::size_t n = s->pending.count;
+    if (n == 0 || s->out_of_memory != 0)
+        return;
+    pending_record* p = s->pending.records;
+    const std::uint64_t last_line = p[n - 1].line;
+    sort_by_address(&s->pending);
+    // The input's ranges take the batch's touching records as one.
+    const ordered_tree<stretch>* map = &s->model->addresses.stretches;
+    bool overlap = false;
+    for (std::size_t i = 0; i < n && s->out_of_memory == 0;) {
+        const std::uint64_t run_first = p[i].first;
+        std::uint64_t run_end = p[i].first + p[i].length;
+        for (++i; i < n && p[i].first <= run_end; ++i) {
+            overlap = overlap || p[i].first < run_end;
+            run_end = p[i].first + p[i].length > run_end ? p[i].first + p[i].length : run_end;
+        }
+        if (add_range(&s->in->ranges, run_first, run_end - run_first) != 0)
+            s->out_of_memory = ENOMEM;
+        // The last stretch that starts in the run or before it is the one
+        // that would reach into it.
+        const std::uint32_t at = tree_last_at_most(map, run_end - 1);
+        overlap = overlap || (at != NO_NODE && map->nodes[at].end > run_first);
+    }
+    if (overlap)
+        sort_by_line(&s->pending);
+    for (std::size_t i = 0; i < n && s->out_of_memory == 0; ++i)
+        add_in_turn(s, p[i]);
+    s->last_data_line = last_line;
+    s->pending.count = 0;
 }
 
 // A line splicer copies.
@@ -367,6 +430,7 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
 
 void finish_input(scanner* s)
 {
+    add_pending(s);
     flush_blanks(s);
     input_summary* in = s->in;
     if (in->lines == 0) {
@@ -387,6 +451,7 @@ void finish_input(scanner* s)
 int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, scan_state* state)
 {
     scanner s{};
+    init_record_batch(&s.pending);
     s.model = model;
     s.input = input;
     s.later = later;
@@ -436,18 +501,18 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             break;
     }
     // What was read is not whole: the scan stops.
-    if (s.out_of_memory != 0)
-        return s.out_of_memory;
-    if (failure != 0) {
+    if (s.out_of_memory == 0 && failure != 0) {
         // The lines read whole are shown; a line the failure cut short is
         // not judged, and what the rest holds is not known.
+        add_pending(&s);
         flush_blanks(&s);
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;
-        return s.out_of_memory != 0 ? s.out_of_memory : failure;
+    } else if (s.out_of_memory == 0) {
+        if (partial)
+            scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
+        finish_input(&s);
     }
-    if (partial)
-        scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
-    finish_input(&s);
-    return s.out_of_memory;
+    free_record_batch(&s.pending);
+    return s.out_of_memory != 0 ? s.out_of_memory : failure;
 }

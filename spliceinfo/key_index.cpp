@@ -46,25 +46,34 @@ std::uint32_t new_inner(key_index* x)
     return i;
 }
 
+// Of `count` keys (at least one), the last slot whose key is at most
+// `key`, or 0 when none is. Without branches on the keys: lookups in a
+// random order would mispredict about every step.
+int floor_slot(const std::uint64_t* keys, int count, std::uint64_t key)
+{
+    int base = 0;
+    int n = count;
+    while (n > 1) {
+        const int half = n / 2;
+        base = keys[base + half] <= key ? base + half : base;
+        n -= half;
+    }
+    return base;
+}
+
 // The first slot whose key is above `key`.
 int upper_slot(const std::uint64_t* keys, int count, std::uint64_t key)
 {
-    int low = 0;
-    int high = count;
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (keys[mid] <= key)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+    if (count == 0)
+        return 0;
+    const int base = floor_slot(keys, count, key);
+    return base + (keys[base] <= key ? 1 : 0);
 }
 
 // The slot of `key`, which the leaf holds.
 int slot_of(const index_leaf& leaf, std::uint64_t key)
 {
-    return upper_slot(leaf.keys, leaf.count, key) - 1;
+    return floor_slot(leaf.keys, leaf.count, key);
 }
 
 // The leaf whose keys would hold `key`.
@@ -255,7 +264,7 @@ std::uint32_t index_erase(key_index* x, std::uint64_t key)
         return NO_NODE;
     index_leaf& leaf = x->leaves[l];
     const int pos = slot_of(leaf, key);
-    if (pos < 0 || leaf.keys[pos] != key)
+    if (leaf.keys[pos] != key)
         return NO_NODE;
     const std::uint32_t node = leaf.nodes[pos];
     std::memmove(leaf.keys + pos, leaf.keys + pos + 1,
