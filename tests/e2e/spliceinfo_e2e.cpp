@@ -678,16 +678,18 @@ const std::vector<e2e_case>& cases()
              {R2000_4},
              "4", "1",
              {"a.srec:5: data-after-stop: 1 data record (4 bytes) after the S7 on line 3 is left out"}, {})},
-        // An odd line whose last digit is F (the highest), and a type
-        // digit alone, with no byte count.
+        // An odd line whose last digit is F (the highest), a type digit
+        // alone, with no byte count, and one with 2 bytes after it.
         {.name = "not_a_record_at_the_edges",
          .args = {"a.srec"},
-         .given = {{"a.srec", HDR + E2000 + "S3090000F\n" + E2004 + "S1\n" + rec(3, 0x2008, "C0") + S7}},
+         .given = {{"a.srec", HDR + E2000 + "S3090000F\n" + E2004 + "S1\n" + rec(3, 0x2008, "C0") +
+                                  "S1030000\n" + rec(3, 0x2009, "C1") + S7}},
          .status = 1,
-         .out = listing({small("a.srec", "7", "1 S0, 3 S3", {"00002000-00002008          9 bytes"}, "7")},
-                        {"00002000-00002008          9 bytes"}, "9", "3",
+         .out = listing({small("a.srec", "9", "1 S0, 4 S3", {"00002000-00002009         10 bytes"}, "9")},
+                        {"00002000-00002009         10 bytes"}, "10", "4",
                         {"a.srec:3: not-a-record: an odd number of hex digits",
-                         "a.srec:5: not-a-record: too short for S1: 0 bytes after the byte count"},
+                         "a.srec:5: not-a-record: too short for S1: 0 bytes after the byte count",
+                         "a.srec:7: not-a-record: too short for S1: 2 bytes after the byte count"},
                         {})},
         // Records of 16, 16 and 8 bytes line after line: the line of each
         // byte is known, the shorter last one's too.
