@@ -209,8 +209,9 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
                count_of(e.d, "data record", "data records").text, count_of(e.e, "byte", "bytes").text);
         break;
     case KIND_DATA_AFTER_STOP:
-        append(text, size, "%s (%s) after the S7 on line %" PRIu64 " are left out",
-               count_of(e.a, "data record", "data records").text, count_of(e.b, "byte", "bytes").text, e.c);
+        append(text, size, "%s (%s) after the S7 on line %" PRIu64 " %s left out",
+               count_of(e.a, "data record", "data records").text, count_of(e.b, "byte", "bytes").text, e.c,
+               e.a == 1 ? "is" : "are");
         break;
     case KIND_OVERLAP:
         append(text, size, "%08" PRIX64 "-%08" PRIX64 " (%s) also written by ", e.a, e.b,

@@ -84,16 +84,16 @@ const std::string CHECKSUMS = HDR + with_checksum(E2000, "4D") + with_checksum(E
                               rec(3, 0x2008, "C0") + rec(3, 0x2009, "C1") +
                               with_checksum(rec(3, 0x200A, "C2"), "22") + S7;
 
-// More lines of one problem than are shown one by one: 60 records with a
-// wrong checksum, each after a good one.
-std::string many_checksums()
+// More lines of one problem than are shown one by one: `count` (51 to
+// 127) records with a wrong checksum, each after a good one.
+std::string many_checksums(unsigned count = 60)
 {
     std::string text = HDR;
-    for (unsigned i = 0; i < 60; ++i)
+    for (unsigned i = 0; i < count; ++i)
         text += rec(3, 0x4000 + 2 * i, "00") + with_checksum(rec(3, 0x4001 + 2 * i, "00"), "00");
     return text + S7;
 }
-std::string many_checksums_listing()
+std::string many_checksums_listing(unsigned count = 60)
 {
     std::vector<std::string> problems;
     for (unsigned i = 0; i < 50; ++i) {
@@ -102,9 +102,16 @@ std::string many_checksums_listing()
         problems.push_back("m.srec:" + std::to_string(3 + 2 * i) + ": checksum: checksum 00, computed " +
                            computed);
     }
-    problems.push_back("m.srec:103-121: checksum: 10 more lines like this, not shown one by one");
-    return listing({small("m.srec", "122", "1 S0, 120 S3", {"00004000-00004077        120 bytes"}, "122")},
-                   {"00004000-00004077        120 bytes"}, "120", "120", problems, {});
+    const unsigned more = count - 50;
+    const std::string last = std::to_string(2 * count + 1);
+    problems.push_back("m.srec:103" + (more > 1 ? "-" + last : "") + ": checksum: " + std::to_string(more) +
+                       (more > 1 ? " more lines" : " more line") + " like this, not shown one by one");
+    char range[48];
+    std::snprintf(range, sizeof range, "00004000-%08X %10u bytes", 0x4000 + 2 * count - 1, 2 * count);
+    const std::string bytes = std::to_string(2 * count);
+    return listing({small("m.srec", std::to_string(2 * count + 2), "1 S0, " + bytes + " S3", {range},
+                          std::to_string(2 * count + 2))},
+                   {range}, bytes, bytes, problems, {});
 }
 
 // A line of IO_BLOCK_SIZE - 10 characters and its LF, so that the record
@@ -638,6 +645,90 @@ const std::vector<e2e_case>& cases()
          .err = "%P: standard output: Bad file descriptor\n",
          .expect = {{"a.srec", HDR + E2000 + S7}},
          .closed = "01"},
+        // The record rules at their edges.
+        {.name = "later_input_whose_first_line_is_s1_data",
+         .args = {"a.srec", "b.s19"},
+         .given = {{"a.srec", HDR + E2000 + S7}, {"b.s19", D1000 + D1004 + S7}},
+         .status = 1,
+         .out = listing(
+             {small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+              {.name = "b.s19",
+               .lines = "3",
+               .first_line = "dropped: S1 data record at 00001000, 4 bytes",
+               .records = "1 S1",
+               .ranges = {"00001004-00001007          4 bytes"},
+               .stop = "line 3, S7 start address 00000000"}},
+             {"00001004-00001007          4 bytes", R2000_4}, "8", "2",
+             {"b.s19:1: first-line-data: dropped by splicer: S1 data record at 1000, 4 bytes; "
+              "no S0 header"},
+             {"b.s19:2: narrow-data: S1/S2 data (1/0 records) ends with splicer's S7, meant for S3"})},
+        // After the S7 line a header is left out too, but it is no data.
+        {.name = "header_after_stop_is_no_data_record",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7 + HDR + D1008 + S7}},
+         .status = 1,
+         .out = listing(
+             {{.name = "a.srec",
+               .lines = "6",
+               .header = "\"HDR\"",
+               .records = "1 S0, 1 S3",
+               .ranges = {R2000_4},
+               .stop = "line 3, S7 start address 00000000",
+               .after = "3 lines left out, 1 data records, 4 bytes"}},
+             {R2000_4},
+             "4", "1",
+             {"a.srec:5: data-after-stop: 1 data record (4 bytes) after the S7 on line 3 is left out"}, {})},
+        // An odd line whose last digit is F (the highest), a type digit
+        // alone, with no byte count, and one with 2 bytes after it.
+        {.name = "not_a_record_at_the_edges",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + "S3090000F\n" + E2004 + "S1\n" + rec(3, 0x2008, "C0") +
+                                  "S1030000\n" + rec(3, 0x2009, "C1") + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "9", "1 S0, 4 S3", {"00002000-00002009         10 bytes"}, "9")},
+                        {"00002000-00002009         10 bytes"}, "10", "4",
+                        {"a.srec:3: not-a-record: an odd number of hex digits",
+                         "a.srec:5: not-a-record: too short for S1: 0 bytes after the byte count",
+                         "a.srec:7: not-a-record: too short for S1: 2 bytes after the byte count"},
+                        {})},
+        // Records of 16, 16 and 8 bytes line after line: the line of each
+        // byte is known, the shorter last one's too.
+        {.name = "overlap_names_the_line_after_a_shorter_record",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + rec(3, 0x3000, std::string(32, '0')) +
+                                  rec(3, 0x3010, std::string(32, '1')) +
+                                  rec(3, 0x3020, std::string(16, '2')) + S7},
+                   {"b.srec", HDR + rec(3, 0x3024, "C0") + rec(3, 0x3015, "C1") + S7}},
+         .status = 1,
+         .out = listing(
+             {small("a.srec", "5", "1 S0, 3 S3", {"00003000-00003027         40 bytes"}, "5"),
+              later(small("b.srec", "4", "2 S3",
+                          {"00003015-00003015          1 byte", "00003024-00003024          1 byte"}, "4"))},
+             {"00003000-00003027         40 bytes"}, "40", "5",
+             {"b.srec:2: overlap: 00003024-00003024 (1 byte) also written by a.srec:4",
+              "b.srec:3: overlap: 00003015-00003015 (1 byte) also written by a.srec:3"},
+             {})},
+        // Addresses 0 and 1 from two inputs, and a record over both: each
+        // earlier byte is named, the one at the lowest address too.
+        {.name = "overlap_at_address_0",
+         .args = {"a.srec", "b.srec", "c.srec"},
+         .given = {{"a.srec", HDR + rec(3, 0, "AA") + S7},
+                   {"b.srec", HDR + rec(3, 1, "BB") + S7},
+                   {"c.srec", HDR + rec(3, 0, "CCDD") + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "3", "1 S0, 1 S3", {"00000000-00000000          1 byte"}, "3"),
+                         later(small("b.srec", "3", "1 S3", {"00000001-00000001          1 byte"}, "3")),
+                         later(small("c.srec", "3", "1 S3", {"00000000-00000001          2 bytes"}, "3"))},
+                        {"00000000-00000001          2 bytes"}, "2", "3",
+                        {"c.srec:2: overlap: 00000000-00000000 (1 byte) also written by a.srec:2",
+                         "c.srec:2: overlap: 00000001-00000001 (1 byte) also written by b.srec:2"},
+                        {})},
+        // One entry more than are shown one by one.
+        {.name = "one_line_more_than_shown_is_summed_up",
+         .args = {"m.srec"},
+         .given = {{"m.srec", many_checksums(51)}},
+         .status = 1,
+         .out = many_checksums_listing(51)},
     };
     return table;
 }

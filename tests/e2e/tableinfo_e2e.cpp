@@ -725,6 +725,54 @@ const std::vector<e2e_case>& cases()
          .out = BOOT_LISTING.substr(0, 100),
          .err = "%P: standard output: File too large\n",
          .file_size_limit = 100},
+        // A NUL is a stray character like any other, named as the first of
+        // a place and in the list of a run's characters.
+        {.name = "finding_stray_nul",
+         .args = {},
+         .input = zeros_with(std::string("\0 x ", 4), ""),
+         .status = 1,
+         .out = ZEROS_LISTING + "3:1: stray: \"\\x00\": not a hex digit, a blank or a line end; the reader "
+                                "skips it; 2 times, the last at 3:3; the characters: \"\\x00x\"\n"},
+        // Line 1 ends where the text ends, or with its line feed as the
+        // 130th character the reader skips: line 2 is what follows.
+        {.name = "finding_text_ends_in_the_stx_line",
+         .args = {},
+         .input = "\x02",
+         .status = 1,
+         .out = "image: 0 bytes\nbroken: table at byte 0 (line 1, column 2): expected a lead word, 0 bytes "
+                "left; " +
+                END_32 +
+                "1:2: header: the text ends before line 2, the address line\n"
+                "1:2: no-etx: the text has no ETX: it may have been cut short\n"},
+        {.name = "finding_line_1_of_129_characters",
+         .args = {},
+         .input = "\x02" + std::string(128, 'x') + "\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out =
+             "image: 0 bytes\nbroken: table at byte 0 (line 3, column 2): expected a lead word, 0 bytes "
+             "left; " +
+             END_32 +
+             "1:1: header: line 1 is not the STX line (the STX character alone): the reader skips it unread, "
+             "and 0 hex digits in it\n"
+             "2:1: header: line 2 does not begin \"$A\": the reader skips it unread as the address line, and "
+             "16 hex digits in it\n"},
+        // A line 1 longer than both skips: its rest is read as data.
+        {.name = "finding_line_1_longer_than_both_skips",
+         .args = {},
+         .input = "\x02" + std::string(299, 'x') + "12\n$A000000\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out =
+             "image: 12 bytes, lead word 12A00000 \"\\x12\\xA0\\x00\\x00\"\n"
+             "end: count word 0 at byte 4, 4 bytes after it; 0 sections, 0 tail words\n"
+             "1:1: header: line 1 is not the STX line (the STX character alone): the reader skips it unread, "
+             "and 0 hex digits in it\n"
+             "1:261: long-header: line 1 is longer than the 260 characters the reader skips for both "
+             "header lines: the rest of it is decoded as data\n"
+             "1:261: stray: \"" +
+             std::string(24, 'x') +
+             "...\": not a hex digit, a blank or a line end; the reader skips it; 2 times, the last at 2:1; "
+             "the characters: \"$x\"\n"
+             "2:8: lone-digit: \"0\": a digit without its pair, which the reader drops\n"},
     };
     return table;
 }
