@@ -292,8 +292,9 @@ void add_pending(scanner* s)
     s->pending.count = 0;
 }
 
-// A line splicer copies.
-void kept_line(scanner* s, const line_view& v)
+// A line splicer copies; `parsed`, when not null, is its record, read as
+// the line was found.
+void kept_line(scanner* s, const line_view& v, const srecord* parsed)
 {
     ++s->kept_lines;
     // Only an empty line is blank: blanks or tabs are no record to a loader.
@@ -304,7 +305,10 @@ void kept_line(scanner* s, const line_view& v)
         return;
     }
     srecord r;
-    parse_record(v.text, v.held, v.length, &r);
+    if (parsed != nullptr)
+        r = *parsed;
+    else
+        parse_record(v.text, v.held, v.length, &r);
     if (r.fault != RECORD_OK) {
         // Blank lines inside a run of lines that are not records belong to it.
         const bool run = continues_run(s, KIND_NOT_A_RECORD);
@@ -396,7 +400,7 @@ void after_stop(scanner* s, const line_view& v)
 
 // One line, without its LF: `lf` when it had one, `ends_in_cr` when its
 // last character is a CR, held or not.
-void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
+void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord* parsed = nullptr)
 {
     ++s->in->lines;
     // A CR before the LF is part of the line end, as a reader of the join
@@ -421,7 +425,7 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf)
     } else if (stop) {
         stop_line(s, v);
     } else {
-        kept_line(s, v);
+        kept_line(s, v, parsed);
         // How splicer's next added line end will look.
         if (lf || !s->state->crlf)
             s->state->crlf = ends_in_cr;
@@ -444,6 +448,36 @@ void finish_input(scanner* s)
     if (in->after_data_records > 0)
         note(s, KIND_DATA_AFTER_STOP, s->first_after_data, false,
              entry{.a = in->after_data_records, .b = in->after_bytes, .c = in->stop_line});
+}
+
+// 0-15 for a hex digit, 16 for any other character.
+unsigned nibble(char c)
+{
+    const unsigned u = static_cast<unsigned char>(c);
+    if (u - '0' < 10)
+        return u - '0';
+    if ((u | 0x20) - 'a' < 6)
+        return (u | 0x20) - 'a' + 10;
+    return 16;
+}
+
+// Whether `text` begins with an S1, S2 or S3 record that parse_record
+// finds whole, then an LF or a CR LF: its length (without the line end)
+// and the record when it does.
+bool whole_data_record(const char* text, std::size_t n, std::size_t* length, srecord* r)
+{
+    if (n < 4 || text[0] != 'S' || text[1] < '1' || text[1] > '3')
+        return false;
+    const unsigned high = nibble(text[2]);
+    const unsigned low = nibble(text[3]);
+    if (high > 15 || low > 15)
+        return false;
+    const std::size_t end = 4 + 2 * (high << 4 | low);
+    if (end >= n || (text[end] != '\n' && (text[end] != '\r' || end + 1 >= n || text[end + 1] != '\n')))
+        return false;
+    parse_record(text, end, end, r);
+    *length = end;
+    return r->fault == RECORD_OK;
 }
 
 } // namespace
@@ -472,6 +506,19 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
             failure = errno != 0 ? errno : EIO;
         std::size_t pos = 0;
         while (pos < n && s.out_of_memory == 0) {
+            // A data record ends where its byte count says: when a line end
+            // stands there and the record is whole, no line end can stand
+            // before it, and the line is read once, without a search.
+            if (!partial && (s.in->lines > 0 || !later)) {
+                std::size_t size = 0;
+                srecord r;
+                if (whole_data_record(block + pos, n - pos, &size, &r)) {
+                    const bool cr = block[pos + size] == '\r';
+                    scan_line(&s, line_view{block + pos, size + cr, size + cr}, cr, true, &r);
+                    pos += size + cr + 1;
+                    continue;
+                }
+            }
             const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
             const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
             // A later input's first line: what stands after a CR in it.

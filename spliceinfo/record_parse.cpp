@@ -1,5 +1,8 @@
 #include "spliceinfo/record_parse.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 // 0-15 for a hex digit, 0xFF for any other byte.
@@ -42,6 +45,52 @@ constexpr pair_table make_pair_table()
 
 constexpr pair_table PAIRS = make_pair_table();
 
+// Eight characters at once, each in a byte of a word, the first in the
+// lowest byte whatever the machine's byte order.
+constexpr std::uint64_t ONES = 0x0101010101010101u;
+constexpr std::uint64_t HIGH = 0x80 * ONES;
+constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFu;
+
+inline std::uint64_t load_chars(const unsigned char* p)
+{
+    std::uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | p[i];
+    }
+    return v;
+}
+
+// 0x80 in each byte from lo to hi, of bytes below 0x80: no byte carries.
+inline std::uint64_t in_range(std::uint64_t x, unsigned lo, unsigned hi)
+{
+    return (x + (0x80 - lo) * ONES) & ~(x + (0x7F - hi) * ONES) & HIGH;
+}
+
+// The four bytes of eight hex digits, each in a 16-bit lane; a character
+// that is no hex digit sets its byte's high bit in `bad`.
+inline std::uint64_t decode_eight(std::uint64_t v, std::uint64_t* bad)
+{
+    const std::uint64_t x = v & ~HIGH;
+    const std::uint64_t letter = in_range(x | 0x20 * ONES, 'a', 'f');
+    *bad |= (v | ~(in_range(x, '0', '9') | letter)) & HIGH;
+    const std::uint64_t nibbles = (x & 0x0F * ONES) + (letter >> 7) * 9;
+    return (nibbles & EVEN) << 4 | (nibbles >> 8 & EVEN);
+}
+
+// The low byte of the sum of the four lanes, each below 0x8000.
+inline unsigned fold_lanes(std::uint64_t lanes)
+{
+    lanes += lanes >> 32;
+    lanes += lanes >> 16;
+    return static_cast<unsigned>(lanes & 0xFF);
+}
+
+// At most this many words are summed in the lanes before they are folded.
+constexpr std::size_t WORDS_PER_FOLD = 128;
+
 } // namespace
 
 int address_bytes_of(int type)
@@ -82,20 +131,30 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
         record->fault = RECORD_NO_SUCH_TYPE;
         return;
     }
-    // Every pair is decoded and summed in one pass without a branch; a
-    // character that is not a digit shows in the high bits of `bad`, and
-    // only then is the line looked at again to say where.
+    // Every pair is decoded and summed in one pass without a branch, four
+    // at a time, then the rest one by one; a character that is not a
+    // digit shows in `bad`, and only then is the line looked at again to
+    // say where.
     const std::size_t digits = length - 2;
     const std::size_t pairs_held = (held < length ? held - 2 : digits) / 2;
+    const std::size_t words = pairs_held / 4;
     unsigned sum = 0;
-    unsigned bad = 0;
-    unsigned last = 0;
-    for (std::size_t i = 0; i < pairs_held; ++i) {
+    std::uint64_t bad_words = 0;
+    for (std::size_t w = 0; w < words;) {
+        const std::size_t stop = words - w > WORDS_PER_FOLD ? w + WORDS_PER_FOLD : words;
+        std::uint64_t lanes = 0;
+        for (; w < stop; ++w)
+            lanes += decode_eight(load_chars(p + 2 + 8 * w), &bad_words);
+        sum += fold_lanes(lanes);
+    }
+    unsigned bad = bad_words != 0 ? 0x100 : 0;
+    for (std::size_t i = 4 * words; i < pairs_held; ++i) {
         const unsigned pair = PAIRS.value[p[2 + 2 * i] | p[3 + 2 * i] << 8];
         bad |= pair;
-        last = pair;
         sum += pair;
     }
+    const unsigned last =
+        pairs_held > 0 ? PAIRS.value[p[2 * pairs_held] | p[1 + 2 * pairs_held] << 8] & 0xFF : 0;
     if (bad > 0xFF) {
         std::size_t column = 3;
         while (HEX.value[p[column - 1]] <= 15)

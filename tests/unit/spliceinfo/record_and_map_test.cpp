@@ -88,6 +88,70 @@ TEST(record_parse, a_line_longer_than_held_is_no_record)
     EXPECT_EQ(r.column, 101u);
 }
 
+// Every byte value in every digit column of records of several lengths
+// (the digits are read eight at a time, the rest one pair at a time): a hex
+// digit of either case keeps the record, with the checksum of the bytes the
+// line now holds; any other byte is reported at its column.
+TEST(record_parse, every_character_in_every_column)
+{
+    const std::string lines[] = {
+        "S1071000010203046E",
+        "S30900002000A1A2A3A44C",
+        "S3250800000000112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF" + std::string("E2"),
+    };
+    for (const std::string& line : lines) {
+        for (std::size_t at = 2; at < line.size(); ++at) {
+            for (int c = 0; c < 256; ++c) {
+                std::string text = line;
+                text[at] = static_cast<char>(c);
+                srecord r;
+                parse_record(text.data(), text.size(), text.size(), &r);
+                const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+                if (!digit) {
+                    ASSERT_EQ(r.fault, RECORD_NOT_HEX) << text;
+                    ASSERT_EQ(r.column, at + 1) << text;
+                    continue;
+                }
+                unsigned bytes[300];
+                const std::size_t count = (text.size() - 2) / 2;
+                for (std::size_t i = 0; i < count; ++i)
+                    bytes[i] = static_cast<unsigned>(std::stoul(text.substr(2 + 2 * i, 2), nullptr, 16));
+                if (at < 4) {
+                    // The byte count changed: no longer the bytes after it.
+                    ASSERT_EQ(r.fault, bytes[0] == count - 1 ? RECORD_OK : RECORD_COUNT_MISMATCH) << text;
+                    continue;
+                }
+                unsigned sum = 0;
+                for (std::size_t i = 0; i + 1 < count; ++i)
+                    sum += bytes[i];
+                ASSERT_EQ(r.fault, RECORD_OK) << text;
+                ASSERT_EQ(r.stored_checksum, bytes[count - 1]) << text;
+                ASSERT_EQ(r.computed_checksum, ~sum & 0xFFu) << text;
+                const std::size_t address_bytes = r.type == 1 ? 2 : 4;
+                std::uint32_t address = 0;
+                for (std::size_t i = 1; i <= address_bytes; ++i)
+                    address = address << 8 | bytes[i];
+                ASSERT_EQ(r.address, address) << text;
+            }
+        }
+    }
+}
+
+// A line held whole, far longer than a record: its sum is no record's, and
+// a bad character is found however far in.
+TEST(record_parse, a_long_line_held_whole)
+{
+    std::string line = "S3FF" + std::string(4000, 'f');
+    srecord r;
+    parse_record(line.data(), line.size(), line.size(), &r);
+    EXPECT_EQ(r.fault, RECORD_COUNT_MISMATCH);
+    EXPECT_EQ(r.following_bytes, 2000u);
+    line[3001] = '\x80';
+    parse_record(line.data(), line.size(), line.size(), &r);
+    EXPECT_EQ(r.fault, RECORD_NOT_HEX);
+    EXPECT_EQ(r.column, 3002u);
+}
+
 // Records added one after another, and what the map says after them.
 struct added {
     std::uint64_t first;
