@@ -1,13 +1,14 @@
 #include <cstring>
 
 #include "common/json_text.h"
+#include "common/lister_command_line.h"
 #include "common/stream_print.h"
 #include "spliceinfo/listing.h"
 
 void write_not_read(std::FILE* out, const char* name, int json, int error_number)
 {
     if (!json) {
-        print_to(out, "%s: not read\n", name);
+        print_to(out, LISTER_NOT_READ, name);
         return;
     }
     print_to(out,

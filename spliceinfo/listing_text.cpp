@@ -1,5 +1,6 @@
 #include <cinttypes>
 
+#include "common/lister_command_line.h"
 #include "common/stream_print.h"
 #include "spliceinfo/listing.h"
 
@@ -85,7 +86,7 @@ void write_records(std::FILE* out, const std::uint64_t* records)
 void write_input(std::FILE* out, const input_summary& in)
 {
     if (!in.opened) {
-        print_to(out, "%s: not read\n", in.name);
+        print_to(out, LISTER_NOT_READ, in.name);
         return;
     }
     print_to(out, "input %d: %s\n", in.position, in.name);
