@@ -150,7 +150,8 @@ std::string list_to_memory(const std::string& path, int json, list_result* resul
     std::FILE* out = open_memstream(&text, &text_size);
     std::FILE* in = std::fopen(path.c_str(), "r");
     fuzz_check(out != nullptr && in != nullptr, "streams open");
-    *verdict = list_stream(in, out, nullptr, 0, json, result);
+    const list_form form{0, json, 0, 0};
+    *verdict = list_stream(in, out, nullptr, &form, result);
     std::fclose(out);
     const std::string listing(text, text_size);
     std::free(text);

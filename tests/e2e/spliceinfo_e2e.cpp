@@ -515,6 +515,45 @@ const std::vector<e2e_case>& cases()
          .given = {{"--json", HDR + E2000 + S7}},
          .status = 0,
          .out = listing({small("--json", "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {})},
+        // Quiet: the problem lines alone, as the listing has them; nothing
+        // for a sound join, notes or not; an input not read is told on
+        // standard error only.
+        {.name = "quiet_clean_join",
+         .args = {"-q", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0},
+        {.name = "quiet_problems_without_the_notes",
+         .args = {"--quiet", "boot.s19", "app.srec"},
+         .given = {{"boot.s19", HDR + D1000 + D1004 + S9}, {"app.srec", HDR + E2000 + E2004 + S7}},
+         .status = 1,
+         .out = "boot.s19:4: termination-inside: S9 (start 1000) in the join: a loader stops here, before 2 "
+                "data records (8 bytes)\n"},
+        {.name = "quiet_overlap",
+         .args = {"-q", "a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + E2004 + S7}, {"b.srec", HDR + rec(3, 0x2002, "C1C2C3C4") + S7}},
+         .status = 1,
+         .out = "b.srec:2: overlap: 00002002-00002005 (4 bytes) also written by a.srec:2-3\n"},
+        {.name = "quiet_not_read",
+         .args = {"-q", "missing.srec", "a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: missing.srec: No such file or directory\n"},
+        {.name = "quiet_inputs_cannot_grow",
+         .args =
+             [] {
+                 std::vector<std::string> args = names_of(seventeen_inputs());
+                 args.insert(args.begin(), "-q");
+                 return args;
+             }(),
+         .given = seventeen_inputs(),
+         .status = 2,
+         .err = "%P: a117.srec: Cannot allocate memory\n",
+         .failing_growth = 1},
+        {.name = "quiet_with_json",
+         .args = {"-q", "--json", "a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: --quiet and --json cannot be used together\n" + USAGE},
         {.name = "unknown_option",
          .args = {"-x", "a.srec"},
          .status = 2,
@@ -525,9 +564,10 @@ const std::vector<e2e_case>& cases()
          .out = USAGE + "Shows what splicer's join of the S-record inputs holds, keeps and drops,\n"
                         "and what is wrong with it, without writing anything. Give the inputs as\n"
                         "they would be given to splicer, without the output name.\n"
-                        "  --json     one JSON document instead of the listing\n"
-                        "  --help     this text\n"
-                        "  --version  the version\n"
+                        "  -q, --quiet  only the lines of the problems: nothing for a sound join\n"
+                        "  --json       one JSON document instead of the listing\n"
+                        "  --help       this text\n"
+                        "  --version    the version\n"
                         "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
                         "not be done.\n"},
         // The help and the version go through the report's checked output:

@@ -61,13 +61,14 @@ const std::string A_DIRECTORY = ": Is a directory\n";
 const std::string A_DIRECTORY_WIN = ": Permission denied\n";
 const std::string READ_FAILS = ": Input/output error\n";
 
-const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
+const std::string USAGE = "Usage: %P [-q | --json] [--] [input...]\n";
 const std::string HELP = "List the section table of each ASCII-hex boot image, say where a table breaks\n"
                          "and where the text differs from what tailswap writes (with line and column).\n"
                          "Without an input, or for \"-\", standard input is read.\n"
-                         "  --json     one JSON array, an object per input\n"
-                         "  --help     this text\n"
-                         "  --version  the version\n"
+                         "  -q, --quiet  only the lines of a broken table and of the findings\n"
+                         "  --json       one JSON array, an object per input\n"
+                         "  --help       this text\n"
+                         "  --version    the version\n"
                          "Exit status: 0 all good, 1 a table is broken or the text has a finding,\n"
                          "2 the work could not be done.\n";
 
@@ -524,6 +525,41 @@ const std::vector<e2e_case>& cases()
          .given = {{"boot.hex", BOOT}, {"worked.hex", WORKED}},
          .status = 0,
          .out = "boot.hex:\n" + BOOT_LISTING + "\nworked.hex:\n" + WORKED_LISTING},
+        // Quiet: the lines that make the exit status 1 alone, each input's
+        // under its name when there are several, nothing from a good one;
+        // an input not read is told on standard error only.
+        {.name = "quiet_good_image", .args = {"-q", "boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 0},
+        {.name = "quiet_one_image",
+         .args = {"--quiet"},
+         .input = "",
+         .status = 1,
+         .out = "broken: table at byte 0 (line 1, column 1): expected a lead word, 0 bytes left; " + END_32 +
+                "1:1: header: the text is empty: no STX line\n"
+                "1:1: no-etx: the text has no ETX: it may have been cut short\n"},
+        {.name = "quiet_several_files",
+         .args = {"-q", "boot.hex", "cut.hex", "missing.hex", "worked.hex", "f.hex", "boot.hex"},
+         .given = {{"boot.hex", BOOT},
+                   {"cut.hex", CUT_TAIL},
+                   {"worked.hex", WORKED},
+                   {"f.hex", zeros_with("", "\n5")}},
+         .status = 2,
+         .out = "cut.hex:\nbroken: section 2 at byte 20 (line 3, column 57): expected a count word, the data "
+                "ends "
+                "at byte 19; " +
+                END_32 +
+                "\nf.hex:\n4:1: lone-digit: \"5\": a digit without its pair, which the reader drops\n",
+         .err = "%P: missing.hex" + NO_FILE},
+        {.name = "quiet_not_read_first",
+         .args = {"-q", "missing.hex", "f.hex"},
+         .given = {{"f.hex", zeros_with("", "\n5")}},
+         .status = 2,
+         .out = "f.hex:\n4:1: lone-digit: \"5\": a digit without its pair, which the reader drops\n",
+         .err = "%P: missing.hex" + NO_FILE},
+        {.name = "quiet_with_json",
+         .args = {"--json", "-q", "boot.hex"},
+         .given = {{"boot.hex", BOOT}},
+         .status = 2,
+         .err = "%P: --quiet and --json cannot be used together\n" + USAGE},
         {.name = "unopenable_among_others",
          .args = {"missing.hex", "boot.hex", "adir", "worked.hex"},
          .given = {{"boot.hex", BOOT}, {"worked.hex", WORKED}},
