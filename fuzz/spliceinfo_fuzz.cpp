@@ -192,6 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string listing =
         written([](std::FILE* f, const join_model* m) { write_listing(f, m, 0); }, &model);
     fuzz_check(!listing.empty(), "the listing is written");
+    const std::string quiet =
+        written([](std::FILE* f, const join_model* m) { write_listing(f, m, 1); }, &model);
+    const std::size_t heading = listing.find("\nproblems: ");
+    const std::size_t first = listing.find('\n', heading + 1) + 1;
+    const std::size_t notes = listing.find("\nnotes: ", heading);
+    fuzz_check(heading != std::string::npos && notes != std::string::npos &&
+                   quiet == listing.substr(first, notes + 1 - first),
+               "quiet is the listing's problem lines");
     free_join_model(&model);
     return 0;
 }

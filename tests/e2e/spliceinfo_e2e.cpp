@@ -799,6 +799,41 @@ TEST(spliceinfo_listing, spread_ranges_whole_json)
              "spliceinfo");
 }
 
+// Quiet is the listing's problem lines, each whole and in order (a long
+// run summed up as in the listing), and the same exit status.
+TEST(spliceinfo_quiet, the_listing_s_problem_lines)
+{
+    const std::vector<std::vector<e2e_file>> joins = {
+        {{"m.srec", many_checksums()}},
+        {{"a.srec", HDR + E2000 + S7}, {"prog.elf", ELF}},
+        {{"a.s19", HDR + D1000 + D1004 + S9 + "\n" + rec(5, 9, "")}, {"b.srec", NOT_RECORDS}},
+        {{"boot.srec", BOOT}, {"app.srec", APP}},
+    };
+    const e2e_target& target = program_under_test();
+    const run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    for (const std::vector<e2e_file>& join : joins) {
+        std::string dir = make_temp_dir();
+        std::vector<std::string> args;
+        for (const e2e_file& f : join) {
+            write_file(dir + "/" + f.name, f.content);
+            args.push_back(f.name);
+        }
+        const run_result whole = run_program(target, dir, args, "", options);
+        args.insert(args.begin(), "-q");
+        const run_result quiet = run_program(target, dir, args, "", options);
+        remove_tree(dir);
+        const std::string listing = replace_all(whole.out, "\r\n", "\n");
+        const std::size_t heading = listing.find("\nproblems: ");
+        ASSERT_NE(heading, std::string::npos) << listing;
+        const std::size_t first = listing.find('\n', heading + 1) + 1;
+        const std::size_t notes = listing.find("\nnotes: ", heading);
+        ASSERT_NE(notes, std::string::npos) << listing;
+        const std::string problems = first <= notes ? listing.substr(first, notes + 1 - first) : "";
+        EXPECT_EQ(quiet.exit_status, whole.exit_status) << join[0].name;
+        EXPECT_EQ(replace_all(quiet.out, "\r\n", "\n"), problems) << join[0].name;
+    }
+}
+
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a
 // file name that is not UTF-8, nothing at all.
@@ -964,6 +999,20 @@ const std::vector<tool_row>& tool_rows()
          "notes: 2\n"
          "boot.srec:1026: start-address: start address 08000000 becomes 00000000 in the join\n"
          "app.srec:514: start-address: start address 08003000 becomes 00000000 in the join\n"},
+        // Written again as S3 records that end in S7, S1 files lose their
+        // S9, not an overlap that the link made.
+        {"s1_files_written_again_as_s3_still_overlap",
+         {"objcopy"},
+         {"objcopy -I binary -O srec boot.bin boot.s19",
+          "objcopy -I binary -O srec --change-addresses 0xF00 app.bin app.s19",
+          "objcopy -I srec -O srec --srec-forceS3 boot.s19 boot.srec",
+          "objcopy -I srec -O srec --srec-forceS3 app.s19 app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 1\n"
+         "app.srec:2-17: overlap: 00000F00-00000FFF (256 bytes) also written by boot.srec:242-257\n"
+         "notes: 1\n"
+         "app.srec:514: start-address: start address 00000F00 becomes 00000000 in the join\n"},
         {"s3_files_that_end_in_s7",
          {"objcopy", "srec_cat"},
          {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin boot.srec",

@@ -852,6 +852,33 @@ TEST(tableinfo_command_line, version)
     EXPECT_NE(r.out.find_first_of("0123456789", prefix.size()), std::string::npos) << r.out;
 }
 
+// Quiet is the listing's own lines that make the exit status 1, each whole
+// and in order: the broken line, the findings, the "more:" line past the
+// findings kept; and the same exit status.
+TEST(tableinfo_quiet, the_listing_s_problem_lines)
+{
+    const std::string texts[] = {MANY_FINDINGS,      BOOT_SRECORD, BOOT_XXD, CUT_TAIL,
+                                 IRREGULAR_CUT_TAIL, BOOT,         ""};
+    for (const std::string& text : texts) {
+        const run_result whole = run_in({{"i.hex", text}}, {"i.hex"});
+        const run_result quiet = run_in({{"i.hex", text}}, {"-q", "i.hex"});
+        const std::string listing = replace_all(whole.out, "\r\n", "\n");
+        std::string expected;
+        for (std::size_t at = 0, end; at < listing.size(); at = end + 1) {
+            end = listing.find('\n', at);
+            const std::string line = listing.substr(at, end - at);
+            unsigned long long row = 0, column = 0;
+            char colon = 0;
+            if (line.starts_with("broken: ") || line.starts_with("more: ") ||
+                std::sscanf(line.c_str(), "%llu:%llu%c", &row, &column, &colon) == 3)
+                expected += line + "\n";
+        }
+        EXPECT_EQ(quiet.exit_status, whole.exit_status) << show_bytes(text.substr(0, 80));
+        EXPECT_EQ(replace_all(quiet.out, "\r\n", "\n"), expected) << show_bytes(text.substr(0, 80));
+        EXPECT_EQ(quiet.err, whole.err);
+    }
+}
+
 // Past the findings kept, what would be one finding is counted once: a run
 // of adjacent stray characters, and the pairs after the ETX in several
 // reports of the reader.
