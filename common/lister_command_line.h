@@ -34,7 +34,8 @@ struct lister_command {
 // unknown option or --quiet with --json (the message and the usage on
 // standard error), with no name when standard input is a terminal (the
 // usage on standard error), or when the help or version could not be
-// written (told as finish_lister_output tells it). `program` is the name as invoked, for messages.
+// written (told as finish_lister_output tells it). `program` is the name
+// as invoked, for messages.
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
                               lister_command* command);
 
