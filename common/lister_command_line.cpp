@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/output_close.h"
+#include "common/standard_streams.h"
 #include "common/stream_print.h"
 
 #ifndef FWIMAGE_VERSION
@@ -39,6 +40,7 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
                               lister_command* command)
 {
     command->json = 0;
+    command->quiet = 0;
     command->first_input = argc;
     int i = 1;
     for (; i < argc; ++i) {
@@ -52,6 +54,8 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             break;
         if (std::strcmp(word, "--json") == 0) {
             command->json = 1;
+        } else if (std::strcmp(word, "-q") == 0 || std::strcmp(word, "--quiet") == 0) {
+            command->quiet = 1;
         } else if (const int help = std::strcmp(word, "--help") == 0;
                    help || std::strcmp(word, "--version") == 0) {
             // Through the listings' own checked path, so that a failed
@@ -70,6 +74,19 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             return LISTER_EXIT_TROUBLE;
         }
     }
+    // A document of problems alone would be another document: the whole
+    // one is what a script reads, and it asks for it.
+    if (command->json && command->quiet) {
+        std::fprintf(stderr, LISTER_QUIET_JSON, program);
+        print_lister_usage(stderr, program);
+        return LISTER_EXIT_TROUBLE;
+    }
     command->first_input = i;
+    // A lister started without a name at a terminal would wait in silence
+    // for S-records or hex pairs typed by hand; "-" still reads it.
+    if (i == argc && is_console(0)) {
+        print_lister_usage(stderr, program);
+        return LISTER_EXIT_TROUBLE;
+    }
     return -1;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The command line the two listers share, parsed in one place:
-//   PROGRAM [--json] [--] [input...]
+//   PROGRAM [-q | --json] [--] [input...]
 //   PROGRAM --help | --version
 // Options come before the names and "--" ends them; a name "-" is standard
-// input, and no name at all reads standard input. Any other word that begins
-// with '-' before the names is refused.
+// input, and no name at all reads standard input, unless it is a terminal
+// (nobody types a file). Any other word that begins with '-' before the
+// names is refused.
 
 #include <cstdio>
 
@@ -23,26 +24,30 @@ struct lister_program {
 
 struct lister_command {
     int json;        // 1 with --json
+    int quiet;       // 1 with -q or --quiet: the lines that make the exit status 1 alone
     int first_input; // index in argv of the first name; argc when there is none
 };
 
 // Parses argv into *command. Returns -1 when the run goes on; otherwise the
 // exit status to end with at once: LISTER_EXIT_GOOD after --help or
 // --version were written to standard output, LISTER_EXIT_TROUBLE after an
-// unknown option (the message and the usage on standard error) or when the
-// help or version could not be written (told as finish_lister_output tells
-// it). `program` is the name as invoked, for messages.
+// unknown option or --quiet with --json (the message and the usage on
+// standard error), with no name when standard input is a terminal (the
+// usage on standard error), or when the help or version could not be
+// written (told as finish_lister_output tells it). `program` is the name
+// as invoked, for messages.
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
                               lister_command* command);
 
 // The listers' own messages, as formats of std::fprintf; each lister's page
 // holds them word for word.
-constexpr const char LISTER_USAGE[] = "Usage: %s [--json] [--] [input...]\n";
+constexpr const char LISTER_USAGE[] = "Usage: %s [-q | --json] [--] [input...]\n";
 constexpr const char LISTER_INPUT_FAILURE[] = "%s: %s: %s\n"; // program, input, the system's reason
 constexpr const char LISTER_UNKNOWN_OPTION[] = "%s: unknown option '%s'\n";
+constexpr const char LISTER_QUIET_JSON[] = "%s: --quiet and --json cannot be used together\n";
 constexpr const char LISTER_NOT_READ[] = "%s: not read\n"; // in the listing, for an input
 constexpr const char* LISTER_MESSAGES[] = {LISTER_USAGE, LISTER_INPUT_FAILURE, LISTER_UNKNOWN_OPTION,
-                                           LISTER_NOT_READ};
+                                           LISTER_QUIET_JSON, LISTER_NOT_READ};
 
 // The usage line, LISTER_USAGE, on `out`.
 void print_lister_usage(std::FILE* out, const char* program);

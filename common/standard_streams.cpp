@@ -8,8 +8,6 @@
 #include <io.h>
 #include <windows.h>
 
-namespace {
-
 int is_console(int fd)
 {
     intptr_t handle = _get_osfhandle(fd);
@@ -17,19 +15,17 @@ int is_console(int fd)
     return handle != -1 && handle != -2 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 }
 
-} // namespace
-
 #else
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
 int is_console(int fd)
 {
     return isatty(fd);
 }
+
+namespace {
 
 // In order from 0, so that the lowest free number, which open takes, is
 // always the one being filled.

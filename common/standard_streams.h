@@ -16,3 +16,7 @@
 // device file) unbuffered, one system call per character. A console keeps
 // the runtime's own line-by-line behaviour.
 void prepare_standard_streams();
+
+// 1 when the descriptor `fd` is an interactive terminal (on Windows a
+// console, not the NUL device, which the runtime's _isatty also counts).
+int is_console(int fd);

@@ -17,16 +17,17 @@ set "OUT=%~1"
 if "%OUT%"=="" set "OUT=."
 
 rem spliceinfo exits 1 when the join would hold a problem (an S9 record in
-rem the middle, an overlap), which splicer copies without a word.
-spliceinfo "%SOURCES%bootloader.srec" "%SOURCES%application.srec"
+rem the middle, an overlap), which splicer copies without a word; -q
+rem prints the problems alone, and nothing on a good join.
+spliceinfo -q "%SOURCES%bootloader.srec" "%SOURCES%application.srec"
 if %ERRORLEVEL% NEQ 0 goto failed
 splicer "%SOURCES%bootloader.srec" "%SOURCES%application.srec" "%OUT%\flash.srec"
 if %ERRORLEVEL% NEQ 0 goto failed
 
 rem tableinfo exits 1 on a broken table and on text that tailswap reads
-rem other than it looks; tailswap -le writes a new file, as it refuses to
-rem write over its input.
-tableinfo "%SOURCES%boot.hex"
+rem other than it looks (-q: those lines alone); tailswap -le writes a new
+rem file, as it refuses to write over its input.
+tableinfo -q "%SOURCES%boot.hex"
 if %ERRORLEVEL% NEQ 0 goto failed
 tailswap -le "%SOURCES%boot.hex" "%OUT%\boot-le.hex"
 if %ERRORLEVEL% NEQ 0 goto failed

@@ -189,7 +189,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "each JSON range is the join's");
     fuzz_check(document["join"]["data_records"].whole() == join.data_records,
                "the JSON counts the join's records");
-    fuzz_check(!written(write_listing, &model).empty(), "the listing is written");
+    const std::string listing =
+        written([](std::FILE* f, const join_model* m) { write_listing(f, m, 0); }, &model);
+    fuzz_check(!listing.empty(), "the listing is written");
+    const std::string quiet =
+        written([](std::FILE* f, const join_model* m) { write_listing(f, m, 1); }, &model);
+    const std::size_t heading = listing.find("\nproblems: ");
+    const std::size_t first = listing.find('\n', heading + 1) + 1;
+    const std::size_t notes = listing.find("\nnotes: ", heading);
+    fuzz_check(heading != std::string::npos && notes != std::string::npos &&
+                   quiet == listing.substr(first, notes + 1 - first),
+               "quiet is the listing's problem lines");
     free_join_model(&model);
     return 0;
 }

@@ -142,15 +142,18 @@ bool is_finding_line(const std::string& line)
            used > 0 && row >= 1 && column >= 1;
 }
 
-// The listing of the file, as text or as JSON; *verdict is its exit status.
-std::string list_to_memory(const std::string& path, int json, list_result* result, int* verdict)
+// The listing of the file, as text, quiet text or JSON; *verdict is its
+// exit status.
+std::string list_to_memory(const std::string& path, int json, list_result* result, int* verdict,
+                           int quiet = 0)
 {
     char* text = nullptr;
     std::size_t text_size = 0;
     std::FILE* out = open_memstream(&text, &text_size);
     std::FILE* in = std::fopen(path.c_str(), "r");
     fuzz_check(out != nullptr && in != nullptr, "streams open");
-    *verdict = list_stream(in, out, nullptr, 0, json, result);
+    const list_form form{0, json, quiet, 0};
+    *verdict = list_stream(in, out, nullptr, &form, result);
     std::fclose(out);
     const std::string listing(text, text_size);
     std::free(text);
@@ -236,6 +239,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++finding_lines;
     }
     fuzz_check((finding_lines == 0) == (result.findings == 0), "the findings are listed");
+
+    list_result quiet_result;
+    int quiet_verdict = -1;
+    const std::string quiet = list_to_memory(input, 0, &quiet_result, &quiet_verdict, 1);
+    std::string problem_lines;
+    for (std::size_t k = verdict_line + (status == STATUS_OK ? 1 : 0); k < lines.size(); ++k)
+        problem_lines += lines[k] + "\n";
+    fuzz_check(quiet == problem_lines && quiet_verdict == verdict,
+               "quiet is the broken line and what follows it, with the same exit status");
 
     // Rows: number, offset, count, companion, words, tail, stored, as-le.
     const std::vector<unsigned char> bytes = read_image(input);

@@ -18,9 +18,10 @@ const lister_program ABOUT = {
     "Shows what splicer's join of the S-record inputs holds, keeps and drops,\n"
     "and what is wrong with it, without writing anything. Give the inputs as\n"
     "they would be given to splicer, without the output name.\n"
-    "  --json     one JSON document instead of the listing\n"
-    "  --help     this text\n"
-    "  --version  the version\n"
+    "  -q, --quiet  only the lines of the problems: nothing for a sound join\n"
+    "  --json       one JSON document instead of the listing\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
     "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
     "not be done.\n",
 };
@@ -100,9 +101,9 @@ int spliceinfo_main(int argc, char** argv)
         if (command.json)
             write_json(stdout, &model);
         else
-            write_listing(stdout, &model);
+            write_listing(stdout, &model, command.quiet);
     } else {
-        write_not_read(stdout, failed, command.json, ENOMEM);
+        write_not_read(stdout, failed, command.json, command.quiet, ENOMEM);
     }
     const std::uint64_t problems = problem_count(&model);
     free_join_model(&model);

@@ -5,8 +5,10 @@
 #include "common/stream_print.h"
 #include "spliceinfo/listing.h"
 
-void write_not_read(std::FILE* out, const char* name, int json, int error_number)
+void write_not_read(std::FILE* out, const char* name, int json, int quiet, int error_number)
 {
+    if (quiet)
+        return;
     if (!json) {
         print_to(out, LISTER_NOT_READ, name);
         return;

@@ -115,15 +115,16 @@ void write_input(std::FILE* out, const input_summary& in)
                  in.after_lines, in.after_data_records, in.after_bytes);
 }
 
-void write_entries(std::FILE* out, const join_model* model, bool problems)
+// The problems or the notes, under their heading unless `headed` is 0.
+void write_entries(std::FILE* out, const join_model* model, bool problems, bool headed)
 {
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < model->entry_count; ++i)
         count += is_problem(model->entries[i].kind) == problems;
     const char* heading = problems ? "problems" : "notes";
-    if (count == 0)
+    if (headed && count == 0)
         print_to(out, "%s: none\n", heading);
-    else
+    else if (headed)
         print_to(out, "%s: %" PRIu64 "\n", heading, count);
     for (std::size_t i = 0; i < model->entry_count; ++i) {
         const entry& e = model->entries[i];
@@ -141,8 +142,12 @@ void write_entries(std::FILE* out, const join_model* model, bool problems)
 
 } // namespace
 
-void write_listing(std::FILE* out, const join_model* model)
+void write_listing(std::FILE* out, const join_model* model, int quiet)
 {
+    if (quiet) {
+        write_entries(out, model, true, false);
+        return;
+    }
     for (std::size_t i = 0; i < model->input_count; ++i)
         write_input(out, model->inputs[i]);
     print_text(out, "join\n");
@@ -153,6 +158,6 @@ void write_listing(std::FILE* out, const join_model* model)
     print_to(out, "%" PRIu64 "\n", model->data_records);
     label(out, "start");
     print_text(out, "00000000, splicer's closing S7 record\n");
-    write_entries(out, model, true);
-    write_entries(out, model, false);
+    write_entries(out, model, true, true);
+    write_entries(out, model, false, true);
 }

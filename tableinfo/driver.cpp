@@ -17,9 +17,10 @@ const lister_program ABOUT = {
     "List the section table of each ASCII-hex boot image, say where a table breaks\n"
     "and where the text differs from what tailswap writes (with line and column).\n"
     "Without an input, or for \"-\", standard input is read.\n"
-    "  --json     one JSON array, an object per input\n"
-    "  --help     this text\n"
-    "  --version  the version\n"
+    "  -q, --quiet  only the lines of a broken table and of the findings\n"
+    "  --json       one JSON array, an object per input\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
     "Exit status: 0 all good, 1 a table is broken or the text has a finding,\n"
     "2 the work could not be done.\n",
 };
@@ -30,21 +31,24 @@ int worse(int a, int b)
     return a > b ? a : b;
 }
 
-// Lists one input; `name` is null for standard input.
-int list_input(const char* program, const char* name, int headed, int json)
+// Lists one input; `name` is null for standard input. Sets *shown when a
+// line of it was written.
+int list_input(const char* program, const char* name, const list_form* form, int* shown)
 {
     std::FILE* in = stdin;
     if (name != nullptr && open_input(name, nullptr, &in) != INPUT_OPENED) {
         const int error_number = errno != 0 ? errno : ENOENT;
         errno = 0; // from here errno tells of standard output
-        print_not_read(stdout, name, json, error_number);
+        print_not_read(stdout, name, form, error_number);
         report_input_failure(program, name, error_number);
+        *shown |= !form->quiet;
         return LISTER_EXIT_TROUBLE;
     }
     list_result result;
-    int status = list_stream(in, stdout, name, headed, json, &result);
+    int status = list_stream(in, stdout, name, form, &result);
     if (status == LISTER_EXIT_TROUBLE)
         report_input_failure(program, shown_name(name), result.error_number);
+    *shown |= result.shown;
     return status;
 }
 
@@ -61,6 +65,7 @@ int tableinfo_main(int argc, char** argv)
 
     const int inputs = argc - command.first_input;
     int status = LISTER_EXIT_GOOD;
+    int shown = 0; // a quiet listing has written a line
     if (command.json)
         print_char(stdout, '[');
     // Standard output that failed lists no more inputs.
@@ -69,10 +74,11 @@ int tableinfo_main(int argc, char** argv)
         const char* name = std::strcmp(word, "-") == 0 ? nullptr : word;
         if (command.json)
             print_text(stdout, k == 0 ? "\n" : ",\n");
-        else if (k != 0)
+        else if (k != 0 && !command.quiet)
             print_char(stdout, '\n');
         errno = 0;
-        status = worse(status, list_input(program, name, inputs > 1, command.json));
+        const list_form form{inputs > 1, command.json, command.quiet, shown};
+        status = worse(status, list_input(program, name, &form, &shown));
     }
     if (command.json)
         print_text(stdout, "\n]\n");

@@ -20,6 +20,10 @@ constexpr const char* ROW_FORMAT = "%7s %10s %10s %9s %10s %4s %8s %8s\n";
 struct listing {
     std::FILE* out;
     int json;
+    int quiet;             // the text's problem lines alone
+    const list_form* form; // for the heading of a quiet listing
+    const char* name;
+    int shown; // a line written
     const unsigned char* image;
     std::uint32_t byte_count;
     const text_findings* findings;
@@ -37,6 +41,19 @@ void tail_text(const unsigned char* word, std::uint32_t in_data, int reversed, c
         else
             std::snprintf(text + 2 * k, 3, "..");
     }
+}
+
+// Before each line of a quiet listing: the blank line after an earlier
+// input's lines and the input's heading come before its first.
+void quiet_line(listing* l)
+{
+    if (l->shown)
+        return;
+    l->shown = 1;
+    if (l->form->spaced)
+        print_char(l->out, '\n');
+    if (l->form->headed)
+        print_to(l->out, "%s:\n", shown_name(l->name));
 }
 
 unsigned long long ull(std::uint64_t n)
@@ -75,6 +92,10 @@ void print_section(void* context, const walk_section* r)
         ++l->sections;
         return;
     }
+    if (l->quiet) {
+        ++l->sections;
+        return;
+    }
     if (l->sections++ == 0)
         print_to(l->out, ROW_FORMAT, "section", "offset", "count", "companion", "words", "tail", "stored",
                  "as-le");
@@ -105,7 +126,7 @@ void print_end(void* context, const walk_end* r)
         if (l->json)
             print_to(l->out, "  \"end\": {\"offset\": %lu, \"bytes_after\": %lu},\n  \"broken\": null,\n",
                      static_cast<unsigned long>(r->at), static_cast<unsigned long>(after));
-        else
+        else if (!l->quiet)
             print_to(l->out,
                      "end: count word 0 at byte %lu, %lu byte%s after it; %lu section%s, %lu tail word%s\n",
                      static_cast<unsigned long>(r->at), static_cast<unsigned long>(after), plural(after),
@@ -149,13 +170,17 @@ void print_end(void* context, const walk_end* r)
     else
         std::snprintf(rest, sizeof rest, "the data ends at byte %lu",
                       static_cast<unsigned long>(l->byte_count));
+    if (l->quiet)
+        quiet_line(l);
     print_to(l->out, "broken: %s at byte %lu (line %llu, column %llu): expected %s, %s; tailswap: %s\n",
              where, static_cast<unsigned long>(r->at), ull(place.line), ull(place.column), what, rest,
              status_message(r->status));
 }
 
-void print_findings(std::FILE* out, const text_findings* f, int json)
+void print_findings(listing* l, const text_findings* f)
 {
+    std::FILE* out = l->out;
+    const int json = l->json;
     char text[FINDING_TEXT_SIZE];
     if (json)
         print_to(out, "  \"findings\": [");
@@ -169,6 +194,8 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
             json_write_c_string(out, text);
             print_char(out, '}');
         } else {
+            if (l->quiet)
+                quiet_line(l);
             print_to(out, "%llu:%llu: %s: %s\n", ull(place.line), ull(place.column),
                      finding_kind_name(item->kind), text);
         }
@@ -176,8 +203,11 @@ void print_findings(std::FILE* out, const text_findings* f, int json)
     if (json)
         print_to(out, "%s],\n  \"findings_not_listed\": %llu,\n  \"error\": null\n}",
                  f->count == 0 ? "" : "\n  ", ull(f->not_kept));
-    else if (f->not_kept != 0)
+    else if (f->not_kept != 0) {
+        if (l->quiet)
+            quiet_line(l);
         print_to(out, "more: %llu further finding%s not listed\n", ull(f->not_kept), plural(f->not_kept));
+    }
 }
 
 void print_json_name(std::FILE* out, const char* name)
@@ -201,6 +231,8 @@ void print_image_line(listing* l)
         print_to(l->out, "  \"sections\": [");
         return;
     }
+    if (l->quiet)
+        return;
     print_to(l->out, "image: %lu byte%s", static_cast<unsigned long>(l->byte_count), plural(l->byte_count));
     if (status == STATUS_OK) {
         char text[4 * 4 + 1];
@@ -217,8 +249,11 @@ const char* shown_name(const char* name)
     return name != nullptr ? name : "standard input";
 }
 
-void print_not_read(std::FILE* out, const char* name, int json, int error_number)
+void print_not_read(std::FILE* out, const char* name, const list_form* form, int error_number)
 {
+    const int json = form->json;
+    if (!json && form->quiet)
+        return;
     if (!json) {
         print_to(out, LISTER_NOT_READ, shown_name(name));
         return;
@@ -230,8 +265,9 @@ void print_not_read(std::FILE* out, const char* name, int json, int error_number
     print_to(out, "\n}");
 }
 
-int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int json, list_result* result)
+int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form* form, list_result* result)
 {
+    const int json = form->json;
     *result = list_result{};
     text_findings findings{};
     const hex_text_observer observer = findings_observer(&findings);
@@ -257,19 +293,22 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, int headed, int
         free_findings(&findings);
         result->read_status = status;
         result->error_number = error_number;
-        print_not_read(out, name, json, error_number);
+        print_not_read(out, name, form, error_number);
+        result->shown = !form->quiet || json;
         return LISTER_EXIT_TROUBLE;
     }
+    const int quiet = form->quiet && !json;
     if (json)
         print_json_name(out, name);
-    else if (headed)
+    else if (form->headed && !quiet)
         print_to(out, "%s:\n", shown_name(name));
 
-    listing l{out, json, image, byte_count, &findings, 0, 0};
+    listing l{out, json, quiet, form, name, !quiet, image, byte_count, &findings, 0, 0};
     print_image_line(&l);
     const walk_observer walk{print_section, print_end, &l};
     result->walk_status = walk_section_table_observed(MODE_BIG, image, byte_count, &walk);
-    print_findings(out, &findings, json);
+    print_findings(&l, &findings);
+    result->shown = l.shown;
     result->findings = findings.count + findings.not_kept;
     release_image_block(image);
     free_findings(&findings);

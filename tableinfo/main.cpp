@@ -1,4 +1,4 @@
-// tableinfo [--json] [--] [input...]
+// tableinfo [-q | --json] [--] [input...]
 // Lists the section table of each ASCII-hex boot image, where a table
 // breaks, and where the text is not what tailswap writes, without changing
 // anything.

@@ -79,22 +79,23 @@ std::vector<scan_row> tailswap_rows()
 std::vector<scan_row> tableinfo_rows()
 {
     using namespace tableinfo_files;
-    return {{.name = "tableinfo",
-             .given = {{"big.hex", hex_layout(std::string(600000, '\0'))}},
-             .scan = {.argv0 = "tableinfo",
-                      .args = {"big.hex"},
-                      .output = "",
-                      .converted =
-                          zero_lead("600000 bytes") +
-                          "end: count word 0 at byte 4, 599992 bytes after it; 0 sections, 0 tail words\n",
-                      .usage = "tableinfo: unknown option '-x'\nUsage: tableinfo [--json] [--] [input...]\n",
-                      .messages = {"tableinfo: big.hex: Cannot allocate memory\n"},
-                      .messages_on_stderr = true,
-                      .partial_output = false,
-                      .step = 16 * 1024,
-                      .failed_outputs = {"big.hex: not read\n"},
-                      .start_args = {"-x"},
-                      .failure_status = 2}}};
+    return {
+        {.name = "tableinfo",
+         .given = {{"big.hex", hex_layout(std::string(600000, '\0'))}},
+         .scan = {.argv0 = "tableinfo",
+                  .args = {"big.hex"},
+                  .output = "",
+                  .converted =
+                      zero_lead("600000 bytes") +
+                      "end: count word 0 at byte 4, 599992 bytes after it; 0 sections, 0 tail words\n",
+                  .usage = "tableinfo: unknown option '-x'\nUsage: tableinfo [-q | --json] [--] [input...]\n",
+                  .messages = {"tableinfo: big.hex: Cannot allocate memory\n"},
+                  .messages_on_stderr = true,
+                  .partial_output = false,
+                  .step = 16 * 1024,
+                  .failed_outputs = {"big.hex: not read\n"},
+                  .start_args = {"-x"},
+                  .failure_status = 2}}};
 }
 
 // 16 KiB apart, up to a join of a small input and one of 20000 ranges listed

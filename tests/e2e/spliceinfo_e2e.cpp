@@ -515,6 +515,45 @@ const std::vector<e2e_case>& cases()
          .given = {{"--json", HDR + E2000 + S7}},
          .status = 0,
          .out = listing({small("--json", "3", "1 S0, 1 S3", {R2000_4}, "3")}, {R2000_4}, "4", "1", {}, {})},
+        // Quiet: the problem lines alone, as the listing has them; nothing
+        // for a sound join, notes or not; an input not read is told on
+        // standard error only.
+        {.name = "quiet_clean_join",
+         .args = {"-q", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0},
+        {.name = "quiet_problems_without_the_notes",
+         .args = {"--quiet", "boot.s19", "app.srec"},
+         .given = {{"boot.s19", HDR + D1000 + D1004 + S9}, {"app.srec", HDR + E2000 + E2004 + S7}},
+         .status = 1,
+         .out = "boot.s19:4: termination-inside: S9 (start 1000) in the join: a loader stops here, before 2 "
+                "data records (8 bytes)\n"},
+        {.name = "quiet_overlap",
+         .args = {"-q", "a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + E2004 + S7}, {"b.srec", HDR + rec(3, 0x2002, "C1C2C3C4") + S7}},
+         .status = 1,
+         .out = "b.srec:2: overlap: 00002002-00002005 (4 bytes) also written by a.srec:2-3\n"},
+        {.name = "quiet_not_read",
+         .args = {"-q", "missing.srec", "a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: missing.srec: No such file or directory\n"},
+        {.name = "quiet_inputs_cannot_grow",
+         .args =
+             [] {
+                 std::vector<std::string> args = names_of(seventeen_inputs());
+                 args.insert(args.begin(), "-q");
+                 return args;
+             }(),
+         .given = seventeen_inputs(),
+         .status = 2,
+         .err = "%P: a117.srec: Cannot allocate memory\n",
+         .failing_growth = 1},
+        {.name = "quiet_with_json",
+         .args = {"-q", "--json", "a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7}},
+         .status = 2,
+         .err = "%P: --quiet and --json cannot be used together\n" + USAGE},
         {.name = "unknown_option",
          .args = {"-x", "a.srec"},
          .status = 2,
@@ -525,9 +564,10 @@ const std::vector<e2e_case>& cases()
          .out = USAGE + "Shows what splicer's join of the S-record inputs holds, keeps and drops,\n"
                         "and what is wrong with it, without writing anything. Give the inputs as\n"
                         "they would be given to splicer, without the output name.\n"
-                        "  --json     one JSON document instead of the listing\n"
-                        "  --help     this text\n"
-                        "  --version  the version\n"
+                        "  -q, --quiet  only the lines of the problems: nothing for a sound join\n"
+                        "  --json       one JSON document instead of the listing\n"
+                        "  --help       this text\n"
+                        "  --version    the version\n"
                         "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
                         "not be done.\n"},
         // The help and the version go through the report's checked output:
@@ -759,6 +799,41 @@ TEST(spliceinfo_listing, spread_ranges_whole_json)
              "spliceinfo");
 }
 
+// Quiet is the listing's problem lines, each whole and in order (a long
+// run summed up as in the listing), and the same exit status.
+TEST(spliceinfo_quiet, the_listing_s_problem_lines)
+{
+    const std::vector<std::vector<e2e_file>> joins = {
+        {{"m.srec", many_checksums()}},
+        {{"a.srec", HDR + E2000 + S7}, {"prog.elf", ELF}},
+        {{"a.s19", HDR + D1000 + D1004 + S9 + "\n" + rec(5, 9, "")}, {"b.srec", NOT_RECORDS}},
+        {{"boot.srec", BOOT}, {"app.srec", APP}},
+    };
+    const e2e_target& target = program_under_test();
+    const run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    for (const std::vector<e2e_file>& join : joins) {
+        std::string dir = make_temp_dir();
+        std::vector<std::string> args;
+        for (const e2e_file& f : join) {
+            write_file(dir + "/" + f.name, f.content);
+            args.push_back(f.name);
+        }
+        const run_result whole = run_program(target, dir, args, "", options);
+        args.insert(args.begin(), "-q");
+        const run_result quiet = run_program(target, dir, args, "", options);
+        remove_tree(dir);
+        const std::string listing = replace_all(whole.out, "\r\n", "\n");
+        const std::size_t heading = listing.find("\nproblems: ");
+        ASSERT_NE(heading, std::string::npos) << listing;
+        const std::size_t first = listing.find('\n', heading + 1) + 1;
+        const std::size_t notes = listing.find("\nnotes: ", heading);
+        ASSERT_NE(notes, std::string::npos) << listing;
+        const std::string problems = first <= notes ? listing.substr(first, notes + 1 - first) : "";
+        EXPECT_EQ(quiet.exit_status, whole.exit_status) << join[0].name;
+        EXPECT_EQ(replace_all(quiet.out, "\r\n", "\n"), problems) << join[0].name;
+    }
+}
+
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a
 // file name that is not UTF-8, nothing at all.
@@ -924,6 +999,20 @@ const std::vector<tool_row>& tool_rows()
          "notes: 2\n"
          "boot.srec:1026: start-address: start address 08000000 becomes 00000000 in the join\n"
          "app.srec:514: start-address: start address 08003000 becomes 00000000 in the join\n"},
+        // Written again as S3 records that end in S7, S1 files lose their
+        // S9, not an overlap that the link made.
+        {"s1_files_written_again_as_s3_still_overlap",
+         {"objcopy"},
+         {"objcopy -I binary -O srec boot.bin boot.s19",
+          "objcopy -I binary -O srec --change-addresses 0xF00 app.bin app.s19",
+          "objcopy -I srec -O srec --srec-forceS3 boot.s19 boot.srec",
+          "objcopy -I srec -O srec --srec-forceS3 app.s19 app.srec"},
+         {"boot.srec", "app.srec"},
+         1,
+         "problems: 1\n"
+         "app.srec:2-17: overlap: 00000F00-00000FFF (256 bytes) also written by boot.srec:242-257\n"
+         "notes: 1\n"
+         "app.srec:514: start-address: start address 00000F00 becomes 00000000 in the join\n"},
         {"s3_files_that_end_in_s7",
          {"objcopy", "srec_cat"},
          {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin boot.srec",

@@ -61,13 +61,14 @@ const std::string A_DIRECTORY = ": Is a directory\n";
 const std::string A_DIRECTORY_WIN = ": Permission denied\n";
 const std::string READ_FAILS = ": Input/output error\n";
 
-const std::string USAGE = "Usage: %P [--json] [--] [input...]\n";
+const std::string USAGE = "Usage: %P [-q | --json] [--] [input...]\n";
 const std::string HELP = "List the section table of each ASCII-hex boot image, say where a table breaks\n"
                          "and where the text differs from what tailswap writes (with line and column).\n"
                          "Without an input, or for \"-\", standard input is read.\n"
-                         "  --json     one JSON array, an object per input\n"
-                         "  --help     this text\n"
-                         "  --version  the version\n"
+                         "  -q, --quiet  only the lines of a broken table and of the findings\n"
+                         "  --json       one JSON array, an object per input\n"
+                         "  --help       this text\n"
+                         "  --version    the version\n"
                          "Exit status: 0 all good, 1 a table is broken or the text has a finding,\n"
                          "2 the work could not be done.\n";
 
@@ -524,6 +525,41 @@ const std::vector<e2e_case>& cases()
          .given = {{"boot.hex", BOOT}, {"worked.hex", WORKED}},
          .status = 0,
          .out = "boot.hex:\n" + BOOT_LISTING + "\nworked.hex:\n" + WORKED_LISTING},
+        // Quiet: the lines that make the exit status 1 alone, each input's
+        // under its name when there are several, nothing from a good one;
+        // an input not read is told on standard error only.
+        {.name = "quiet_good_image", .args = {"-q", "boot.hex"}, .given = {{"boot.hex", BOOT}}, .status = 0},
+        {.name = "quiet_one_image",
+         .args = {"--quiet"},
+         .input = "",
+         .status = 1,
+         .out = "broken: table at byte 0 (line 1, column 1): expected a lead word, 0 bytes left; " + END_32 +
+                "1:1: header: the text is empty: no STX line\n"
+                "1:1: no-etx: the text has no ETX: it may have been cut short\n"},
+        {.name = "quiet_several_files",
+         .args = {"-q", "boot.hex", "cut.hex", "missing.hex", "worked.hex", "f.hex", "boot.hex"},
+         .given = {{"boot.hex", BOOT},
+                   {"cut.hex", CUT_TAIL},
+                   {"worked.hex", WORKED},
+                   {"f.hex", zeros_with("", "\n5")}},
+         .status = 2,
+         .out = "cut.hex:\nbroken: section 2 at byte 20 (line 3, column 57): expected a count word, the data "
+                "ends "
+                "at byte 19; " +
+                END_32 +
+                "\nf.hex:\n4:1: lone-digit: \"5\": a digit without its pair, which the reader drops\n",
+         .err = "%P: missing.hex" + NO_FILE},
+        {.name = "quiet_not_read_first",
+         .args = {"-q", "missing.hex", "f.hex"},
+         .given = {{"f.hex", zeros_with("", "\n5")}},
+         .status = 2,
+         .out = "f.hex:\n4:1: lone-digit: \"5\": a digit without its pair, which the reader drops\n",
+         .err = "%P: missing.hex" + NO_FILE},
+        {.name = "quiet_with_json",
+         .args = {"--json", "-q", "boot.hex"},
+         .given = {{"boot.hex", BOOT}},
+         .status = 2,
+         .err = "%P: --quiet and --json cannot be used together\n" + USAGE},
         {.name = "unopenable_among_others",
          .args = {"missing.hex", "boot.hex", "adir", "worked.hex"},
          .given = {{"boot.hex", BOOT}, {"worked.hex", WORKED}},
@@ -814,6 +850,33 @@ TEST(tableinfo_command_line, version)
     const std::string prefix = "tableinfo (fwimage-tools) ";
     EXPECT_EQ(r.out.substr(0, prefix.size()), prefix) << r.out;
     EXPECT_NE(r.out.find_first_of("0123456789", prefix.size()), std::string::npos) << r.out;
+}
+
+// Quiet is the listing's own lines that make the exit status 1, each whole
+// and in order: the broken line, the findings, the "more:" line past the
+// findings kept; and the same exit status.
+TEST(tableinfo_quiet, the_listing_s_problem_lines)
+{
+    const std::string texts[] = {MANY_FINDINGS,      BOOT_SRECORD, BOOT_XXD, CUT_TAIL,
+                                 IRREGULAR_CUT_TAIL, BOOT,         ""};
+    for (const std::string& text : texts) {
+        const run_result whole = run_in({{"i.hex", text}}, {"i.hex"});
+        const run_result quiet = run_in({{"i.hex", text}}, {"-q", "i.hex"});
+        const std::string listing = replace_all(whole.out, "\r\n", "\n");
+        std::string expected;
+        for (std::size_t at = 0, end; at < listing.size(); at = end + 1) {
+            end = listing.find('\n', at);
+            const std::string line = listing.substr(at, end - at);
+            unsigned long long row = 0, column = 0;
+            char colon = 0;
+            if (line.starts_with("broken: ") || line.starts_with("more: ") ||
+                std::sscanf(line.c_str(), "%llu:%llu%c", &row, &column, &colon) == 3)
+                expected += line + "\n";
+        }
+        EXPECT_EQ(quiet.exit_status, whole.exit_status) << show_bytes(text.substr(0, 80));
+        EXPECT_EQ(replace_all(quiet.out, "\r\n", "\n"), expected) << show_bytes(text.substr(0, 80));
+        EXPECT_EQ(quiet.err, whole.err);
+    }
 }
 
 // Past the findings kept, what would be one finding is counted once: a run

@@ -63,7 +63,7 @@ TEST(failed_read, shows_the_lines_read_before)
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
     ASSERT_NE(out, nullptr);
-    write_listing(out, &model);
+    write_listing(out, &model, 0);
     write_json(out, &model);
     std::fclose(out);
     const std::string listing(text, size);
