@@ -115,7 +115,16 @@ std::string read_file(const std::string& path, bool* exists)
 
 std::FILE* stream_of(const std::string& bytes)
 {
+#ifdef _WIN32
+    // The runtime's tmpfile picks names that test programs running side by
+    // side can both pick; a file in this process's own scratch directory
+    // cannot clash ("D": removed when closed).
+    static unsigned streams_made = 0;
+    const std::string path = scratch_dir() + "\\stream." + std::to_string(++streams_made);
+    std::FILE* f = std::fopen(path.c_str(), "w+bD");
+#else
     std::FILE* f = std::tmpfile();
+#endif
     if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
         fail("tmpfile");
     std::rewind(f);
