@@ -1,6 +1,7 @@
 #include "spliceinfo/map_picture.h"
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "common/stream_print.h"
@@ -119,6 +120,21 @@ void paint_outside(picture* p, const join_model* model)
     }
 }
 
+// A gap's size for a person: "244 KB" when whole, else "about 384 MB",
+// to the nearest of the largest unit it reaches.
+size_text rough_size(std::uint64_t bytes)
+{
+    size_text t;
+    int shift = 30;
+    while (shift > 0 && bytes < std::uint64_t{1} << shift)
+        shift -= 10;
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    const char* const names[] = {"B", "KB", "MB", "GB"};
+    std::snprintf(t.text, sizeof t.text, "%s%" PRIu64 " %s", bytes % unit == 0 ? "" : "about ",
+                  (bytes + unit / 2) / unit, names[shift / 10]);
+    return t;
+}
+
 char mark_of(const cell& c)
 {
     if (c.overlap)
@@ -144,8 +160,8 @@ void write_rows(std::FILE* out, const picture* p, bool* seen)
                 print_to(out, "%08" PRIX64 " %.*s\n", gap_first, MAP_CELLS,
                          "................................................................");
             else
-                print_to(out, "%08" PRIX64 " ~~ %s without data ~~\n", gap_first,
-                         region_size_text(empty * row_size).text);
+                print_to(out, "%08" PRIX64 " ~~ %08" PRIX64 " bytes without data (%s) ~~\n", gap_first,
+                         empty * row_size, rough_size(empty * row_size).text);
         }
         char text[MAP_CELLS + 1];
         for (int c = 0; c < MAP_CELLS; ++c) {
