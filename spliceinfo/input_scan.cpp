@@ -197,16 +197,23 @@ void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
     if (!find_outside(s->model->regions, first, length, &part))
         return;
     entry* last = last_entry(s->model, KIND_OUTSIDE_REGION, s->input);
-    const bool run = continues_run(s, KIND_OUTSIDE_REGION) && !last->summary && last->b + 1 == part.first &&
-                     last->d == part.nearest;
-    note(s, KIND_OUTSIDE_REGION, s->in->lines, run,
-         entry{.a = part.first, .b = part.last, .c = part.bytes, .d = part.nearest});
-    // Refound: the note may have moved the entries.
-    if (run && s->out_of_memory == 0) {
-        entry* grown = last_entry(s->model, KIND_OUTSIDE_REGION, s->input);
-        grown->b = part.last;
-        grown->c += part.bytes;
+    const bool run = continues_run(s, KIND_OUTSIDE_REGION) &&
+                     (last->summary || (last->b + 1 == part.first && last->d == part.nearest));
+    if (!run) {
+        note(s, KIND_OUTSIDE_REGION, s->in->lines, false,
+             entry{.a = part.first, .b = part.last, .c = part.bytes, .d = part.nearest});
+        return;
     }
+    // A run grows without a new entry: the records waiting need not go
+    // first, and a file far outside is read at the speed of one inside.
+    if (last->summary) {
+        note(s, KIND_OUTSIDE_REGION, s->in->lines, true);
+        return;
+    }
+    last->last_line = s->in->lines;
+    ++last->lines;
+    last->b = part.last;
+    last->c += part.bytes;
 }
 
 void data_record(scanner* s, const srecord& r)
