@@ -957,6 +957,54 @@ TEST(spliceinfo_listing, spread_ranges_whole_json)
              "spliceinfo");
 }
 
+// The picture's marks past the first 35 inputs and of inputs that share a
+// cell: 37 inputs of one byte 64 bytes apart (more rows than are drawn at
+// one byte a cell, so a cell holds 4), and one more beside the first.
+TEST(spliceinfo_map, marks_of_many_inputs)
+{
+    e2e_case c{.name = "marks_of_many_inputs", .args = {"--map"}, .status = 0};
+    for (unsigned k = 0; k < 38; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "i%02u.srec", k);
+        c.args.push_back(name);
+        c.given.push_back({name, HDR + rec(3, k < 37 ? k * 64 : 1, "01") + S7});
+    }
+    std::string legend;
+    const char marks[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (unsigned k = 0; k < 35; ++k) {
+        char row[24];
+        std::snprintf(row, sizeof row, "  %c  i%02u.srec\n", marks[k], k);
+        legend += row;
+    }
+    const std::string map = "map: a cell is 4 B, a row 256 B\n"
+                            "00000000 +...............2...............3...............4...............\n"
+                            "00000100 5...............6...............7...............8...............\n"
+                            "00000200 9...............A...............B...............C...............\n"
+                            "00000300 D...............E...............F...............G...............\n"
+                            "00000400 H...............I...............J...............K...............\n"
+                            "00000500 L...............M...............N...............O...............\n"
+                            "00000600 P...............Q...............R...............S...............\n"
+                            "00000700 T...............U...............V...............W...............\n"
+                            "00000800 X...............Y...............Z...............@...............\n"
+                            "00000900 @...............................................................\n" +
+                            legend +
+                            "  @  an input after the 35th\n"
+                            "  +  more than one input\n"
+                            "  .  nothing written\n";
+    const std::string dir = make_temp_dir();
+    for (const e2e_file& f : c.given)
+        write_file(dir + "/" + f.name, f.content);
+    const e2e_target& target = program_under_test();
+    run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    run_result r = run_program(target, dir, c.args, "", options);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    const std::string out = replace_all(r.out, "\r\n", "\n");
+    const std::size_t at = out.find("map: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at), map);
+    remove_tree(dir);
+}
+
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not
 // UTF-8 and control characters, a wrong file, a problem of each kind, a
 // file name that is not UTF-8, nothing at all.
