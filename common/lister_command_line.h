@@ -4,7 +4,8 @@
 //   PROGRAM --help | --version
 // Options come before the names and "--" ends them; a name "-" is standard
 // input, and no name at all reads standard input. Any other word that begins
-// with '-' before the names is refused.
+// with '-' before the names is refused, but for a lister's own options
+// (lister_program).
 
 #include <cstdio>
 
