@@ -219,7 +219,7 @@ void write_map(std::FILE* out, const join_model* model)
     address_range r;
     while (next_merged_range(&model->addresses, &cursor, &r))
         for (std::uint64_t row = r.first >> p.row_shift; row <= r.last >> p.row_shift; ++row)
-            if (p.row_count == 0 || p.rows[p.row_count - 1] != row)
+            if ((p.row_count == 0 || p.rows[p.row_count - 1] != row) && p.row_count < MAP_ROWS)
                 p.rows[p.row_count++] = row;
     for (std::size_t i = 0; i < model->input_count; ++i) {
         range_cursor at{};
