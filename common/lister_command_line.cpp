@@ -11,9 +11,9 @@
 #error "FWIMAGE_VERSION is set by the build from the project's version"
 #endif
 
-void print_lister_usage(std::FILE* out, const char* program)
+void print_lister_usage(std::FILE* out, const char* program, const lister_program* about)
 {
-    print_to(out, LISTER_USAGE, program);
+    print_to(out, about->usage != nullptr ? about->usage : LISTER_USAGE, program);
 }
 
 void report_input_failure(const char* program, const char* name, int error_number)
@@ -62,15 +62,20 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             // write is told as theirs is.
             errno = 0;
             if (help) {
-                print_lister_usage(stdout, program);
+                print_lister_usage(stdout, program, about);
                 print_text(stdout, about->summary);
             } else {
                 print_to(stdout, "%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
             }
             return finish_lister_output(program) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
+        } else if (const int own =
+                       about->own_option != nullptr ? about->own_option(argc, argv, &i, command->context) : 0;
+                   own != 0) {
+            if (own < 0)
+                return LISTER_EXIT_TROUBLE;
         } else {
             std::fprintf(stderr, LISTER_UNKNOWN_OPTION, program, word);
-            print_lister_usage(stderr, program);
+            print_lister_usage(stderr, program, about);
             return LISTER_EXIT_TROUBLE;
         }
     }
@@ -78,14 +83,14 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
     // one is what a script reads, and it asks for it.
     if (command->json && command->quiet) {
         std::fprintf(stderr, LISTER_QUIET_JSON, program);
-        print_lister_usage(stderr, program);
+        print_lister_usage(stderr, program, about);
         return LISTER_EXIT_TROUBLE;
     }
     command->first_input = i;
     // A lister started without a name at a terminal would wait in silence
     // for S-records or hex pairs typed by hand; "-" still reads it.
     if (i == argc && is_console(0)) {
-        print_lister_usage(stderr, program);
+        print_lister_usage(stderr, program, about);
         return LISTER_EXIT_TROUBLE;
     }
     return -1;

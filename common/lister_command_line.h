@@ -5,7 +5,7 @@
 // Options come before the names and "--" ends them; a name "-" is standard
 // input, and no name at all reads standard input, unless it is a terminal
 // (nobody types a file). Any other word that begins with '-' before the
-// names is refused.
+// names is refused, but for a lister's own options (lister_program).
 
 #include <cstdio>
 
@@ -20,12 +20,20 @@ enum {
 struct lister_program {
     const char* tool;    // the installed name, for --version: "tableinfo"
     const char* summary; // the lines --help prints after the usage line
+    // A lister's options of its own: the usage line's format (null for
+    // LISTER_USAGE), and the function that takes argv[*i] when it is one
+    // of them, as the words after it that it moves *i past. It returns 1
+    // when it took it, 0 when it is no option of the program's, -1 after
+    // its message on standard error when it is wrong (exit status 2).
+    const char* usage = nullptr;
+    int (*own_option)(int argc, char** argv, int* i, void* context) = nullptr;
 };
 
 struct lister_command {
     int json;        // 1 with --json
     int quiet;       // 1 with -q or --quiet: the lines that make the exit status 1 alone
     int first_input; // index in argv of the first name; argc when there is none
+    void* context;   // handed to own_option; set by the caller
 };
 
 // Parses argv into *command. Returns -1 when the run goes on; otherwise the
@@ -49,8 +57,8 @@ constexpr const char LISTER_NOT_READ[] = "%s: not read\n"; // in the listing, fo
 constexpr const char* LISTER_MESSAGES[] = {LISTER_USAGE, LISTER_INPUT_FAILURE, LISTER_UNKNOWN_OPTION,
                                            LISTER_QUIET_JSON, LISTER_NOT_READ};
 
-// The usage line, LISTER_USAGE, on `out`.
-void print_lister_usage(std::FILE* out, const char* program);
+// The usage line, LISTER_USAGE or the program's own, on `out`.
+void print_lister_usage(std::FILE* out, const char* program, const lister_program* about);
 
 // "PROGRAM: NAME: REASON\n" on standard error, with the system's reason for
 // `error_number` (an errno value).

@@ -9,6 +9,12 @@
 // records before them; its termination records are the join's S8 and S9
 // records, and one is a problem exactly when a data record follows one;
 // the JSON document is valid JSON in UTF-8; the listing is written too.
+// With regions made from the join (one over the first half of its first
+// range, one from its last range on): each region's use is the join's
+// bytes in it, in the model and in the JSON; there is an outside-region
+// problem exactly when a data record writes outside both, and the bytes
+// outside they count (when none is summed up) are the records'; the
+// picture of the join keeps within 80 columns.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +28,8 @@
 #include "fuzz/join_inputs.h"
 #include "spliceinfo/input_scan.h"
 #include "spliceinfo/listing.h"
+#include "spliceinfo/listing_regions.h"
+#include "spliceinfo/map_picture.h"
 #include "splicer/driver.h"
 #include "tests/kit/argv.h"
 #include "tests/kit/files.h"
@@ -43,6 +51,7 @@ int digit_value(char c)
 
 struct decoded {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges; // first, last; merged
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // each data record's, in line order
     std::uint64_t data_records = 0;
     std::uint64_t wrong_counts = 0; // S5 and S6 records that count other than the records before them
     std::uint64_t terminations = 0; // S8 and S9 records
@@ -105,6 +114,7 @@ decoded decode_join(const std::string& text)
             continue;
         spans.emplace_back(address, address + count - 1);
     }
+    d.spans = spans;
     std::sort(spans.begin(), spans.end());
     for (const auto& s : spans) {
         if (!d.ranges.empty() && s.first <= d.ranges.back().second + 1)
@@ -127,6 +137,51 @@ std::string written(void (*write)(std::FILE*, const join_model*), const join_mod
     return read_file(name, &exists);
 }
 
+// Bytes of first..last inside [start, start + size).
+std::uint64_t bytes_inside(std::uint64_t first, std::uint64_t last, const memory_region& r)
+{
+    const std::uint64_t low = std::max(first, r.first);
+    const std::uint64_t high = std::min(last, r.first + r.size - 1);
+    return low <= high ? high - low + 1 : 0;
+}
+
+// Regions over the join: the first half of its first range, moved up by
+// up to 3 bytes, and its last range with up to 15 bytes more.
+region_table regions_of(const decoded& join, std::uint8_t seed)
+{
+    region_table table{};
+    if (join.ranges.empty())
+        return table;
+    const auto& low = join.ranges.front();
+    const auto& high = join.ranges.back();
+    const std::uint64_t top = std::uint64_t{1} << 32;
+    memory_region a{"a", 1, std::min(low.first + (seed & 3), top - 1), 0, 0};
+    a.size = std::min((low.second - low.first) / 2 + 1, top - a.first);
+    add_region(&table, a);
+    if (high.first >= a.first + a.size) {
+        memory_region b{"b", 1, high.first,
+                        std::min(high.second - high.first + 1 + (seed >> 4), top - high.first), 0};
+        add_region(&table, b);
+    }
+    settle_regions(&table, "spliceinfo_fuzz");
+    return table;
+}
+
+// Every line of the text within `width` columns.
+bool lines_within(const std::string& text, std::size_t width)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end - start > width)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -142,8 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(exists, "splicer wrote the join");
 
     static char block[IO_BLOCK_SIZE];
+    region_table regions = regions_of(join, data[0]);
     join_model model;
     init_join_model(&model);
+    model.regions = regions.count > 0 ? &regions : nullptr;
     scan_state state{false};
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::FILE* in = std::fopen(words[i + 1].c_str(), "r");
@@ -154,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(in);
     }
     finish_join_model(&model);
+    if (model.regions != nullptr)
+        measure_regions(&regions, &model.addresses);
 
     std::vector<address_range> ranges;
     range_cursor cursor{};
@@ -200,6 +259,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(heading != std::string::npos && notes != std::string::npos &&
                    quiet == listing.substr(first, notes + 1 - first),
                "quiet is the listing's problem lines");
+
+    if (model.regions != nullptr) {
+        for (std::size_t k = 0; k < regions.count; ++k) {
+            std::uint64_t used = 0;
+            for (const auto& r : join.ranges)
+                used += bytes_inside(r.first, r.second, regions.regions[k]);
+            fuzz_check(regions.regions[k].used == used, "a region's use is the join's bytes in it");
+        }
+        std::uint64_t outside = 0;
+        for (const auto& s : join.spans) {
+            std::uint64_t in = 0;
+            for (std::size_t k = 0; k < regions.count; ++k)
+                in += bytes_inside(s.first, s.second, regions.regions[k]);
+            outside += s.second - s.first + 1 - in;
+        }
+        std::uint64_t counted = 0, entries = 0;
+        bool summed_up = false;
+        for (std::size_t i = 0; i < model.entry_count; ++i) {
+            const entry& e = model.entries[i];
+            if (e.kind != KIND_OUTSIDE_REGION)
+                continue;
+            ++entries;
+            counted += e.c;
+            summed_up = summed_up || e.summary;
+        }
+        fuzz_check((entries > 0) == (outside > 0), "an outside-region problem when a record writes outside");
+        fuzz_check(summed_up || counted == outside, "the bytes outside are the records'");
+        const json_value& listed = document["regions"];
+        fuzz_check(listed.items.size() == regions.count, "the JSON has every region");
+        for (std::size_t k = 0; k < regions.count; ++k)
+            fuzz_check(listed.items[k]["used"].whole() == regions.regions[k].used,
+                       "the JSON has each region's use");
+    }
+    const std::string picture = written(write_map, &model);
+    fuzz_check(lines_within(picture, 80), "the picture keeps within 80 columns");
     free_join_model(&model);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "common/block_size.h"
 #include "common/file_size_limit.h"
@@ -10,8 +11,51 @@
 #include "common/lister_command_line.h"
 #include "spliceinfo/input_scan.h"
 #include "spliceinfo/listing.h"
+#include "spliceinfo/listing_regions.h"
+#include "spliceinfo/map_picture.h"
+#include "spliceinfo/region_table.h"
 
 namespace {
+
+// spliceinfo's own options, besides the listers' --json.
+struct own_options {
+    const char* program;
+    region_table* regions;
+    bool map;
+};
+
+// --map, and --region NAME=START:SIZE or --region=NAME=START:SIZE.
+int own_option(int argc, char** argv, int* i, void* context)
+{
+    own_options* own = static_cast<own_options*>(context);
+    const char* word = argv[*i];
+    if (std::strcmp(word, "--map") == 0) {
+        own->map = true;
+        return 1;
+    }
+    const char* value = nullptr;
+    if (std::strcmp(word, "--region") == 0) {
+        if (*i + 1 >= argc) {
+            std::fprintf(stderr, REGION_MISSING, own->program);
+            return -1;
+        }
+        value = argv[++*i];
+    } else if (std::strncmp(word, "--region=", 9) == 0) {
+        value = word + 9;
+    } else {
+        return 0;
+    }
+    memory_region region;
+    if (const char* wrong = parse_region(value, &region); wrong != nullptr) {
+        std::fprintf(stderr, REGION_BAD, own->program, value, wrong);
+        return -1;
+    }
+    if (add_region(own->regions, region) != 0) {
+        std::fprintf(stderr, REGION_TOO_MANY, own->program);
+        return -1;
+    }
+    return 1;
+}
 
 const lister_program ABOUT = {
     "spliceinfo",
@@ -20,10 +64,17 @@ const lister_program ABOUT = {
     "they would be given to splicer, without the output name.\n"
     "  -q, --quiet  only the lines of the problems: nothing for a sound join\n"
     "  --json       one JSON document instead of the listing\n"
+    "  --map        a picture of the join after the listing\n"
+    "  --region NAME=START:SIZE\n"
+    "               a memory region of the device (START in hex, SIZE in\n"
+    "               bytes, K or M): every byte of the join must lie in one;\n"
+    "               repeatable\n"
     "  --help       this text\n"
     "  --version    the version\n"
     "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
     "not be done.\n",
+    SPLICEINFO_USAGE,
+    own_option,
 };
 
 // Scans one input, the `position`th name, into the model; `name` is null
@@ -72,15 +123,31 @@ int spliceinfo_main(int argc, char** argv)
 {
     ignore_file_size_signal();
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "spliceinfo";
+    region_table regions;
+    regions.count = 0;
+    own_options own{program, &regions, false};
     lister_command command;
+    command.context = &own;
     const int done = parse_lister_command_line(argc, argv, program, &ABOUT, &command);
     if (done >= 0)
         return done;
+    // Nothing is read before the command line is whole.
+    if (regions.count > 0 && settle_regions(&regions, program) != 0)
+        return LISTER_EXIT_TROUBLE;
+    if (own.map && command.json) {
+        std::fprintf(stderr, MAP_WITH_JSON, program);
+        return LISTER_EXIT_TROUBLE;
+    }
+    if (own.map && command.quiet) {
+        std::fprintf(stderr, MAP_WITH_QUIET, program);
+        return LISTER_EXIT_TROUBLE;
+    }
 
     // Static, not on the stack: a small stack is enough.
     static char block[IO_BLOCK_SIZE];
     join_model model;
     init_join_model(&model);
+    model.regions = regions.count > 0 ? &regions : nullptr;
     scan_state state{false};
     int trouble = 0;
     const char* failed = nullptr; // the input being read when memory ran out
@@ -98,10 +165,17 @@ int spliceinfo_main(int argc, char** argv)
     errno = 0; // from here errno tells of standard output
     if (failed == nullptr) {
         finish_join_model(&model);
-        if (command.json)
+        if (model.regions != nullptr)
+            measure_regions(model.regions, &model.addresses);
+        if (command.json) {
             write_json(stdout, &model);
-        else
+        } else {
             write_listing(stdout, &model, command.quiet);
+            if (model.regions != nullptr && !command.quiet)
+                write_region_table(stdout, &model);
+            if (own.map)
+                write_map(stdout, &model);
+        }
     } else {
         write_not_read(stdout, failed, command.json, command.quiet, ENOMEM);
     }

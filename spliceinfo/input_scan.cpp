@@ -188,6 +188,34 @@ void first_line(scanner* s, line_view v)
         note(s, KIND_FIRST_LINE_DATA, 1, false, entry{.d = lost, .e = s->pieces.data_bytes});
 }
 
+// The record's bytes outside every region are a problem. Records on
+// lines one after another whose bytes outside follow each other are one
+// entry, as long as the same region is the nearest.
+void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
+{
+    outside_part part;
+    if (!find_outside(s->model->regions, first, length, &part))
+        return;
+    entry* last = last_entry(s->model, KIND_OUTSIDE_REGION, s->input);
+    const bool run = continues_run(s, KIND_OUTSIDE_REGION) &&
+                     (last->summary || (last->b + 1 == part.first && last->d == part.nearest));
+    if (!run) {
+        note(s, KIND_OUTSIDE_REGION, s->in->lines, false,
+             entry{.a = part.first, .b = part.last, .c = part.bytes, .d = part.nearest});
+        return;
+    }
+    // A run grows without a new entry: the records waiting need not go
+    // first, and a file far outside is read at the speed of one inside.
+    if (last->summary) {
+        note(s, KIND_OUTSIDE_REGION, s->in->lines, true);
+        return;
+    }
+    last->last_line = s->in->lines;
+    ++last->lines;
+    last->b = part.last;
+    last->c += part.bytes;
+}
+
 void data_record(scanner* s, const srecord& r)
 {
     join_model* model = s->model;
@@ -214,6 +242,8 @@ void data_record(scanner* s, const srecord& r)
     model->data_bytes += placed;
     if (placed == 0)
         return;
+    if (model->regions != nullptr)
+        check_regions(s, r.address, placed);
     if (batch_add(&s->pending, pending_record{r.address, in->lines, placed}) != 0) {
         s->out_of_memory = ENOMEM;
         return;

@@ -14,10 +14,12 @@
 namespace {
 
 const char* const KIND_NAMES[KIND_COUNT] = {
-    "not-a-record",       "checksum",    "termination-inside", "count-record",  "first-line-data",
-    "data-after-stop",    "overlap",     "address-wrap",       "start-address", "narrow-data",
-    "blank-line",         "empty-input", "first-line-other",   "no-stop",       "header-inside",
-    "termination-at-end",
+    "not-a-record",  "checksum",           "termination-inside",
+    "count-record",  "first-line-data",    "data-after-stop",
+    "overlap",       "address-wrap",       "outside-region",
+    "start-address", "narrow-data",        "blank-line",
+    "empty-input",   "first-line-other",   "no-stop",
+    "header-inside", "termination-at-end",
 };
 
 // Appends to a text of `size` bytes (a NUL-terminated string).
@@ -234,6 +236,14 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
             append(text, size, "; counted at %08" PRIX64 "-%08" PRIX64, e.b, e.b + e.c - 1);
         break;
     }
+    case KIND_OUTSIDE_REGION: {
+        const memory_region& near = model->regions->regions[e.d];
+        append(text, size,
+               "%s at %08" PRIX64 "-%08" PRIX64 " outside every region; nearest %s %08" PRIX64 "-%08" PRIX64,
+               count_of(e.c, "byte", "bytes").text, e.a, e.b, region_name(near).text, near.first,
+               near.first + near.size - 1);
+        break;
+    }
     case KIND_START_ADDRESS:
         append(text, size, "start address %08" PRIX64 " becomes 00000000 in the join", e.a);
         break;
@@ -258,7 +268,7 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
     case KIND_HEADER_INSIDE: append(text, size, "S0 header copied into the middle of the join"); break;
     case KIND_COUNT: break;
     }
-    // An overlap's text already spans its run.
-    if (e.lines > 1 && e.kind != KIND_OVERLAP)
+    // An overlap's text and an outside-region's already span their run.
+    if (e.lines > 1 && e.kind != KIND_OVERLAP && e.kind != KIND_OUTSIDE_REGION)
         append(text, size, " (first of %" PRIu64 " lines)", e.lines);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "spliceinfo/address_map.h"
+#include "spliceinfo/region_table.h"
 
 // What a later input's first line is; splicer drops it unread.
 enum first_line_kind {
@@ -29,6 +30,7 @@ enum entry_kind {
     KIND_DATA_AFTER_STOP,
     KIND_OVERLAP,
     KIND_ADDRESS_WRAP,
+    KIND_OUTSIDE_REGION,
     // Notes.
     KIND_START_ADDRESS,
     KIND_NARROW_DATA,
@@ -47,7 +49,7 @@ const char* kind_name(entry_kind kind);
 // 1 for the kinds that make the exit status 1.
 inline int is_problem(entry_kind kind)
 {
-    return kind <= KIND_ADDRESS_WRAP;
+    return kind <= KIND_OUTSIDE_REGION;
 }
 
 // One problem or note. A run of the same kind on lines that follow each
@@ -115,6 +117,7 @@ struct join_model {
     entry* entries; // in the order found; problems and notes mixed
     std::size_t entry_count;
     std::size_t entry_room;
+    region_table* regions; // --region's, or null: then no byte is outside
 };
 
 void init_join_model(join_model* model);

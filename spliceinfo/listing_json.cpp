@@ -4,6 +4,7 @@
 #include "common/json_text.h"
 #include "common/stream_print.h"
 #include "spliceinfo/listing.h"
+#include "spliceinfo/listing_regions.h"
 
 namespace {
 
@@ -129,5 +130,7 @@ void write_json(std::FILE* out, const join_model* model)
     json_entries(out, model, true);
     print_text(out, ",\n  \"notes\": ");
     json_entries(out, model, false);
+    if (model->regions != nullptr)
+        write_json_regions(out, model);
     print_text(out, "\n}\n");
 }

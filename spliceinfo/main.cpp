@@ -1,4 +1,4 @@
-// spliceinfo [-q | --json] [--] [input...]
+// spliceinfo [-q | --json] [--map] [--region NAME=START:SIZE]... [--] [input...]
 // Shows what splicer's join of S-record files will hold, keep and drop,
 // and what is wrong with it, before it reaches a flash programmer.
 

@@ -9,6 +9,8 @@
 #include "ascii_hex/status_messages.h"
 #include "common/lister_command_line.h"
 #include "spliceinfo/join_model.h"
+#include "spliceinfo/map_picture.h"
+#include "spliceinfo/region_table.h"
 #include "splicer/driver.h"
 #include "tableinfo/text_findings.h"
 
@@ -52,7 +54,14 @@ int main(int argc, char** argv)
         for (int kind = FINDING_HEADER; kind <= FINDING_NO_ETX; ++kind)
             print_message(finding_kind_name(kind));
     } else if (program == "spliceinfo") {
-        print_lister_messages();
+        // Its usage line is its own, with its own options.
+        for (const char* message : LISTER_MESSAGES)
+            if (message != LISTER_USAGE)
+                print_message(message);
+        for (const char* message : REGION_MESSAGES)
+            print_message(message);
+        print_message(MAP_WITH_JSON);
+        print_message(MAP_WITH_QUIET);
         for (int kind = 0; kind < KIND_COUNT; ++kind)
             print_message(kind_name(static_cast<entry_kind>(kind)));
     } else {

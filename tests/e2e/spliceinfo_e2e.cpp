@@ -62,6 +62,40 @@ const std::string CLEAN_JOIN = listing(
     {BOOT_SHOWN, APP_SHOWN}, {"08000000-0800001F         32 bytes", "08004000-08004042         67 bytes"},
     "99", "7", {}, {BOOT_START, APP_START});
 
+// An application linked for 08040000, its first record across the end of
+// 256 KB of flash at 08000000.
+const std::string APP_PAST = HDR + rec(3, 0x0803FFF8, "000102030405060708090A0B0C0D0E0F") +
+                             rec(3, 0x08040008, "101112131415161718191A1B1C1D1E1F") + rec(7, 0x08040000, "");
+const shown_input APP_PAST_SHOWN = {.name = "app.srec",
+                                    .lines = "4",
+                                    .header = "\"HDR\"",
+                                    .first_line = "dropped: S0 header",
+                                    .records = "2 S3",
+                                    .ranges = {"0803FFF8-08040017         32 bytes"},
+                                    .stop = "line 4, S7 start address 08040000"};
+const std::string APP_PAST_START =
+    "app.srec:4: start-address: start address 08040000 becomes 00000000 in the join";
+// The newcomer's application, linked over the bootloader's last 16 bytes.
+const std::string APP_LOW = HDR + rec(3, 0x08000010, std::string(64, '5')) + S7;
+const shown_input APP_LOW_SHOWN = {.name = "low.srec",
+                                   .lines = "3",
+                                   .header = "\"HDR\"",
+                                   .first_line = "dropped: S0 header",
+                                   .records = "1 S3",
+                                   .ranges = {"08000010-0800002F         32 bytes"},
+                                   .stop = "line 3, S7 start address 00000000"};
+// Data for RAM at 20000000 (20 KB), one byte just past its end.
+const std::string RAM = HDR + rec(3, 0x20000000, std::string(32, '1')) +
+                        rec(3, 0x20000010, std::string(32, '2')) + rec(3, 0x20005000, "33") + S7;
+const shown_input RAM_SHOWN = {
+    .name = "ram.srec",
+    .lines = "5",
+    .header = "\"HDR\"",
+    .first_line = "dropped: S0 header",
+    .records = "3 S3",
+    .ranges = {"20000000-2000001F         32 bytes", "20005000-20005000          1 byte"},
+    .stop = "line 5, S7 start address 00000000"};
+
 // Lines that are not records, each between two good ones, so that none
 // continues another's run.
 const std::string NOT_RECORDS = HDR + ":10000000AA\n" + E2000 + "S4030000FC\n" + E2004 +
@@ -167,6 +201,25 @@ const std::string CLEAN_JSON = R"({
   ]
 }
 )";
+
+// CLEAN_JSON with a region for the bootloader and one that holds the
+// application's first 32 bytes alone: the rest is outside, and the regions
+// end the document.
+std::string with_regions_json()
+{
+    std::string text = replace_all(
+        CLEAN_JSON, "  \"problems\": [],\n",
+        "  \"problems\": [\n    {\"file\": \"app.srec\", \"line\": 4, \"last_line\": 6, \"kind\": "
+        "\"outside-region\", \"text\": \"35 bytes at 08004020-08004042 outside every region; nearest flash "
+        "08004000-0800401F\"}\n  ],\n");
+    return text.substr(0, text.size() - 3) +
+           ",\n  \"regions\": [\n"
+           "    {\"name\": \"boot\", \"first\": 134217728, \"last\": 134234111, \"size\": 16384, \"used\": "
+           "32, "
+           "\"inputs\": [1]},\n"
+           "    {\"name\": \"flash\", \"first\": 134234112, \"last\": 134234143, \"size\": 32, \"used\": 32, "
+           "\"inputs\": [2]}\n  ]\n}\n";
+}
 
 // Seventeen inputs of one record each, side by side: one more than the
 // first room for inputs.
@@ -566,6 +619,11 @@ const std::vector<e2e_case>& cases()
                         "they would be given to splicer, without the output name.\n"
                         "  -q, --quiet  only the lines of the problems: nothing for a sound join\n"
                         "  --json       one JSON document instead of the listing\n"
+                        "  --map        a picture of the join after the listing\n"
+                        "  --region NAME=START:SIZE\n"
+                        "               a memory region of the device (START in hex, SIZE in\n"
+                        "               bytes, K or M): every byte of the join must lie in one;\n"
+                        "               repeatable\n"
                         "  --help       this text\n"
                         "  --version    the version\n"
                         "Exit status: 0 nothing wrong, 1 a problem in the join, 2 the work could\n"
@@ -763,6 +821,151 @@ const std::vector<e2e_case>& cases()
                         {"c.srec:2: overlap: 00000000-00000000 (1 byte) also written by a.srec:2",
                          "c.srec:2: overlap: 00000001-00000001 (1 byte) also written by b.srec:2"},
                         {})},
+        // The device's regions: an application linked for 08040000 on a part
+        // with 256 KB of flash at 08000000, its first record across the end.
+        {.name = "application_past_the_end_of_flash",
+         .args = {"--region", "flash=0x08000000:256K", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP_PAST}},
+         .status = 1,
+         .out =
+             listing({BOOT_SHOWN, APP_PAST_SHOWN},
+                     {"08000000-0800001F         32 bytes", "0803FFF8-08040017         32 bytes"}, "64", "4",
+                     {"app.srec:2-3: outside-region: 24 bytes at 08040000-08040017 outside every region; "
+                      "nearest flash 08000000-0803FFFF"},
+                     {BOOT_START, APP_PAST_START}) +
+             "Memory region    Start       Used Size  Region Size  %age Used  Inputs\n"
+             "          flash: 08000000         40 B       256 KB      0.01%  1,2\n"},
+        // Two regions given out of order, each input in its own; a region
+        // no input writes.
+        {.name = "two_regions",
+         .args = {"--region", "flash=08004000:240K", "--region=boot=0x8000000:0x4000", "--region",
+                  "ram=20000000:20K", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0,
+         .out = CLEAN_JOIN + "Memory region    Start       Used Size  Region Size  %age Used  Inputs\n"
+                             "           boot: 08000000         32 B        16 KB      0.19%  1\n"
+                             "          flash: 08004000         67 B       240 KB      0.02%  2\n"
+                             "            ram: 20000000          0 B        20 KB      0.00%  none\n"},
+        {.name = "json_with_regions",
+         .args = {"--json", "--region", "boot=08000000:16K", "--region", "flash=08004000:32", "boot.srec",
+                  "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 1,
+         .out = with_regions_json()},
+        // The newcomer's application linked over the bootloader's last 16
+        // bytes: the picture marks the overlap.
+        {.name = "map_of_overlapping_link_addresses",
+         .args = {"--map", "boot.srec", "low.srec"},
+         .given = {{"boot.srec", BOOT}, {"low.srec", APP_LOW}},
+         .status = 1,
+         .out = listing({BOOT_SHOWN, APP_LOW_SHOWN}, {"08000000-0800002F         48 bytes"}, "48", "3",
+                        {"low.srec:2: overlap: 08000010-0800001F (16 bytes) also written by boot.srec:3"},
+                        {BOOT_START}) +
+                "map: a cell is 1 B, a row 64 B\n"
+                "08000000 1111111111111111!!!!!!!!!!!!!!!!2222222222222222................\n"
+                "  1  boot.srec\n"
+                "  2  low.srec\n"
+                "  !  an address written twice: overlap\n"
+                "  .  nothing written\n"},
+        // Flash at 08000000 and RAM at 20000000: the gap between is one row,
+        // and a byte outside the regions is marked.
+        {.name = "map_of_a_gap_larger_than_the_screen",
+         .args = {"--map", "--region", "flash=08000000:256K", "--region", "ram=20000000:20K", "boot.srec",
+                  "ram.srec"},
+         .given = {{"boot.srec", BOOT}, {"ram.srec", RAM}},
+         .status = 1,
+         .out = listing({BOOT_SHOWN, RAM_SHOWN},
+                        {"08000000-0800001F         32 bytes", "20000000-2000001F         32 bytes",
+                         "20005000-20005000          1 byte"},
+                        "65", "5",
+                        {"ram.srec:4: outside-region: 1 byte at 20005000-20005000 outside every region; "
+                         "nearest ram 20000000-20004FFF"},
+                        {BOOT_START}) +
+                "Memory region    Start       Used Size  Region Size  %age Used  Inputs\n"
+                "          flash: 08000000         32 B       256 KB      0.01%  1\n"
+                "            ram: 20000000         32 B        20 KB      0.15%  2\n"
+                "map: a cell is 1 B, a row 64 B\n"
+                "08000000 11111111111111111111111111111111................................\n"
+                "08000040 ~~ 17FFFFC0 bytes without data (about 384 MB) ~~\n"
+                "20000000 22222222222222222222222222222222................................\n"
+                "20000040 ~~ 00004FC0 bytes without data (about 20 KB) ~~\n"
+                "20005000 #...............................................................\n"
+                "  1  boot.srec\n"
+                "  2  ram.srec\n"
+                "  #  outside every region: outside-region\n"
+                "  .  nothing written\n"},
+        // From a pipe, as a build step gives it; a row without data between
+        // two with data is drawn.
+        {.name = "map_and_regions_of_a_pipe",
+         .args = {"--map", "--region", "ram=0x20000000:20K"},
+         .input = HDR + rec(3, 0x20000000, std::string(32, '1')) + rec(3, 0x20000080, "44") +
+                  rec(3, 0x20005000, "33") + S7,
+         .status = 1,
+         .out =
+             listing({{.name = "standard input",
+                       .lines = "5",
+                       .header = "\"HDR\"",
+                       .records = "1 S0, 3 S3",
+                       .ranges = {"20000000-2000000F         16 bytes", "20000080-20000080          1 byte",
+                                  "20005000-20005000          1 byte"},
+                       .stop = "line 5, S7 start address 00000000"}},
+                     {"20000000-2000000F         16 bytes", "20000080-20000080          1 byte",
+                      "20005000-20005000          1 byte"},
+                     "18", "3",
+                     {"standard input:4: outside-region: 1 byte at 20005000-20005000 outside every region; "
+                      "nearest ram 20000000-20004FFF"},
+                     {}) +
+             "Memory region    Start       Used Size  Region Size  %age Used  Inputs\n"
+             "            ram: 20000000         17 B        20 KB      0.08%  1\n"
+             "map: a cell is 1 B, a row 64 B\n"
+             "20000000 1111111111111111................................................\n"
+             "20000040 ................................................................\n"
+             "20000080 1...............................................................\n"
+             "200000C0 ~~ 00004F40 bytes without data (about 20 KB) ~~\n"
+             "20005000 #...............................................................\n"
+             "  1  standard input\n"
+             "  #  outside every region: outside-region\n"
+             "  .  nothing written\n",
+         .stdin_pipe = true},
+        // Wrong regions and options: a usage error, and nothing is read.
+        {.name = "overlapping_regions",
+         .args = {"--region", "boot=08000000:16K", "--region", "flash=08003000:240K", "missing.srec"},
+         .status = 2,
+         .err = "%P: regions 'boot' and 'flash' overlap at 08003000-08003FFF\n"},
+        {.name = "region_named_twice",
+         .args = {"--region", "flash=08000000:16K", "--region", "flash=08010000:16K", "missing.srec"},
+         .status = 2,
+         .err = "%P: region 'flash' is named twice\n"},
+        {.name = "region_without_its_value",
+         .args = {"--region"},
+         .status = 2,
+         .err = "%P: --region needs NAME=START:SIZE\n"},
+        {.name = "region_past_the_top",
+         .args = {"--region", "top=FFFFF000:8K", "missing.srec"},
+         .status = 2,
+         .err = "%P: --region 'top=FFFFF000:8K': the region runs past FFFFFFFF\n"},
+        {.name = "region_of_no_size",
+         .args = {"--region", "flash=08000000:0K", "missing.srec"},
+         .status = 2,
+         .err = "%P: --region 'flash=08000000:0K': SIZE is a number of bytes, or of K or M, above 0\n"},
+        {.name = "region_start_too_long",
+         .args = {"--region", "flash=108000000:16K", "missing.srec"},
+         .status = 2,
+         .err = "%P: --region 'flash=108000000:16K': START is 1 to 8 hex digits, with or without 0x, then "
+                "':'\n"},
+        {.name = "region_name_too_long",
+         .args = {"--region", "a_name_of_17_char=0:1", "missing.srec"},
+         .status = 2,
+         .err = "%P: --region 'a_name_of_17_char=0:1': NAME is 1 to 16 letters, digits, '_', '.' or '-', "
+                "then '='\n"},
+        {.name = "map_with_json",
+         .args = {"--map", "--json", "missing.srec"},
+         .status = 2,
+         .err = "%P: --map draws in the listing, not in --json\n"},
+        {.name = "map_with_quiet",
+         .args = {"-q", "--map", "missing.srec"},
+         .status = 2,
+         .err = "%P: --map and --quiet cannot be used together\n"},
         // One entry more than are shown one by one.
         {.name = "one_line_more_than_shown_is_summed_up",
          .args = {"m.srec"},
@@ -832,6 +1035,54 @@ TEST(spliceinfo_quiet, the_listing_s_problem_lines)
         EXPECT_EQ(quiet.exit_status, whole.exit_status) << join[0].name;
         EXPECT_EQ(replace_all(quiet.out, "\r\n", "\n"), problems) << join[0].name;
     }
+}
+
+// The picture's marks past the first 35 inputs and of inputs that share a
+// cell: 37 inputs of one byte 64 bytes apart (more rows than are drawn at
+// one byte a cell, so a cell holds 4), and one more beside the first.
+TEST(spliceinfo_map, marks_of_many_inputs)
+{
+    e2e_case c{.name = "marks_of_many_inputs", .args = {"--map"}, .status = 0};
+    for (unsigned k = 0; k < 38; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "i%02u.srec", k);
+        c.args.push_back(name);
+        c.given.push_back({name, HDR + rec(3, k < 37 ? k * 64 : 1, "01") + S7});
+    }
+    std::string legend;
+    const char marks[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (unsigned k = 0; k < 35; ++k) {
+        char row[24];
+        std::snprintf(row, sizeof row, "  %c  i%02u.srec\n", marks[k], k);
+        legend += row;
+    }
+    const std::string map = "map: a cell is 4 B, a row 256 B\n"
+                            "00000000 +...............2...............3...............4...............\n"
+                            "00000100 5...............6...............7...............8...............\n"
+                            "00000200 9...............A...............B...............C...............\n"
+                            "00000300 D...............E...............F...............G...............\n"
+                            "00000400 H...............I...............J...............K...............\n"
+                            "00000500 L...............M...............N...............O...............\n"
+                            "00000600 P...............Q...............R...............S...............\n"
+                            "00000700 T...............U...............V...............W...............\n"
+                            "00000800 X...............Y...............Z...............@...............\n"
+                            "00000900 @...............................................................\n" +
+                            legend +
+                            "  @  an input after the 35th\n"
+                            "  +  more than one input\n"
+                            "  .  nothing written\n";
+    const std::string dir = make_temp_dir();
+    for (const e2e_file& f : c.given)
+        write_file(dir + "/" + f.name, f.content);
+    const e2e_target& target = program_under_test();
+    run_options options{target.windows ? target.windows_name : "spliceinfo", false, ""};
+    run_result r = run_program(target, dir, c.args, "", options);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    const std::string out = replace_all(r.out, "\r\n", "\n");
+    const std::size_t at = out.find("map: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at), map);
+    remove_tree(dir);
 }
 
 // --json gives valid JSON in UTF-8 for any input: a header of bytes that are not

@@ -128,7 +128,7 @@ inline shown_input at(shown_input in, int position)
     return in;
 }
 
-const std::string USAGE = "Usage: %P [-q | --json] [--] [input...]\n";
+const std::string USAGE = "Usage: %P [-q | --json] [--map] [--region NAME=START:SIZE]... [--] [input...]\n";
 
 // 6000 records of 4 bytes 32 bytes apart: 6000 ranges, listed for the input
 // and again for the join, in more than one block of standard output.
