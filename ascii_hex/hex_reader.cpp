@@ -102,20 +102,22 @@ int resize(image_block* image, std::uint64_t capacity)
 // left: where realloc moves the block (Windows' does), the copies come to
 // less than twice the image in all, not one whole copy per chunk. When the
 // doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
-// that fits in memory is still read. A block full at its ceiling holds the
-// largest image there is room for: only a further byte fails (store_room).
-int grow(image_block* image)
+// that fits in memory is still read. A block that could not grow, or is
+// full at its ceiling, holds the largest image there is room for: only a
+// further byte fails (store_room), so an image that ends where it fills
+// the block is read.
+void grow(image_block* image)
 {
     const image_growth next = next_image_capacity(image->capacity, image->max_capacity);
     if (next.one_chunk == image->capacity)
-        return 1;
+        return;
     if (next.doubled > next.one_chunk && resize(image, next.doubled))
-        return 1;
-    return resize(image, next.one_chunk);
+        return;
+    resize(image, next.one_chunk);
 }
 
-// 0 when a byte comes for a block full at its ceiling: the byte count's
-// limit, told as a growth that failed.
+// 0 when a byte comes for a full block, one that could not grow or is at
+// its ceiling (the byte count's limit): both told as a growth that failed.
 int store_room(const image_block* image)
 {
     return image->count < image->capacity;
@@ -278,7 +280,7 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
 
 // Decodes one block of text. `high` is the held high digit, or -1 while a
 // high digit is sought; it carries over from one block to the next.
-// Returns 0 when the image block could not grow.
+// Returns 0 when a byte found no room in the image block.
 int decode(const unsigned char* text, std::size_t length, int* high, image_block* image)
 {
     std::size_t i = 0;
@@ -295,8 +297,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
             if (done != 0) {
                 image->count += static_cast<std::uint32_t>(done);
                 i += 3 * done;
-                if (image->count == image->capacity && !grow(image))
-                    return 0;
+                if (image->count == image->capacity)
+                    grow(image);
                 continue;
             }
         }
@@ -310,10 +312,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
                 return 0;
             image->data[image->count++] = static_cast<unsigned char>(held << 4 | v);
             held = -1;
-            if (image->count == image->capacity && !grow(image)) {
-                *high = held;
-                return 0;
-            }
+            if (image->count == image->capacity)
+                grow(image);
         }
     }
     *high = held;
@@ -384,8 +384,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             }
             if (done != 0) {
                 i += 3 * done;
-                if (image->count == image->capacity && !grow(image))
-                    return 0;
+                if (image->count == image->capacity)
+                    grow(image);
                 continue;
             }
         }
@@ -410,8 +410,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0, image->data);
             ++image->count;
             pair->held = -1;
-            if (image->count == image->capacity && !grow(image))
-                return 0;
+            if (image->count == image->capacity)
+                grow(image);
         }
     }
     return 1;
