@@ -29,6 +29,10 @@ struct block_input {
     std::uint64_t origin; // the offset in the text of data[0]
     int ended;
     int failed;
+    ~block_input()
+    {
+        std::free(allocation);
+    }
 };
 
 // Returns 0 at end of input or on a read error, which sets `failed`.
@@ -81,12 +85,17 @@ void close_input(std::FILE* in)
         std::fclose(in);
 }
 
+// The block is released with its owner unless the reader hands it over.
 struct image_block {
     unsigned char* data;
     std::uint64_t capacity;
     std::uint32_t count;
     std::uint64_t max_capacity;
     int vector_path;
+    ~image_block()
+    {
+        release_image_block(data);
+    }
 };
 
 int resize(image_block* image, std::uint64_t capacity)
@@ -449,8 +458,6 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
     input.ended = 0;
     input.failed = 0;
     if (image.data == nullptr || input.allocation == nullptr) {
-        release_image_block(image.data);
-        std::free(input.allocation);
         *status = ERR_INITIAL_ALLOC;
         close_input(in);
         return nullptr;
@@ -479,14 +486,14 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
         }
     }
     close_input(in);
-    std::free(input.allocation);
 
     if (!grown || input.failed) {
-        release_image_block(image.data);
         *status = grown ? ERR_READ_INPUT : ERR_GROW_ALLOC;
         return nullptr;
     }
     *byte_count = image.count;
     *status = STATUS_OK;
-    return image.data;
+    unsigned char* taken = image.data;
+    image.data = nullptr;
+    return taken;
 }
