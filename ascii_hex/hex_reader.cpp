@@ -29,6 +29,10 @@ struct block_input {
     std::uint64_t origin; // the offset in the text of data[0]
     int ended;
     int failed;
+    ~block_input()
+    {
+        std::free(allocation);
+    }
 };
 
 // Returns 0 at end of input or on a read error, which sets `failed`.
@@ -81,12 +85,17 @@ void close_input(std::FILE* in)
         std::fclose(in);
 }
 
+// The block is released with its owner unless the reader hands it over.
 struct image_block {
     unsigned char* data;
     std::uint64_t capacity;
     std::uint32_t count;
     std::uint64_t max_capacity;
     int vector_path;
+    ~image_block()
+    {
+        release_image_block(data);
+    }
 };
 
 int resize(image_block* image, std::uint64_t capacity)
@@ -102,20 +111,22 @@ int resize(image_block* image, std::uint64_t capacity)
 // left: where realloc moves the block (Windows' does), the copies come to
 // less than twice the image in all, not one whole copy per chunk. When the
 // doubled block cannot be had it grows by one IMAGE_CHUNK, so any image
-// that fits in memory is still read. A block full at its ceiling holds the
-// largest image there is room for: only a further byte fails (store_room).
-int grow(image_block* image)
+// that fits in memory is still read. A block that could not grow, or is
+// full at its ceiling, holds the largest image there is room for: only a
+// further byte fails (store_room), so an image that ends where it fills
+// the block is read.
+void grow(image_block* image)
 {
     const image_growth next = next_image_capacity(image->capacity, image->max_capacity);
     if (next.one_chunk == image->capacity)
-        return 1;
+        return;
     if (next.doubled > next.one_chunk && resize(image, next.doubled))
-        return 1;
-    return resize(image, next.one_chunk);
+        return;
+    resize(image, next.one_chunk);
 }
 
-// 0 when a byte comes for a block full at its ceiling: the byte count's
-// limit, told as a growth that failed.
+// 0 when a byte comes for a full block, one that could not grow or is at
+// its ceiling (the byte count's limit): both told as a growth that failed.
 int store_room(const image_block* image)
 {
     return image->count < image->capacity;
@@ -278,7 +289,7 @@ std::size_t decode_triples(const unsigned char* text, std::size_t most, unsigned
 
 // Decodes one block of text. `high` is the held high digit, or -1 while a
 // high digit is sought; it carries over from one block to the next.
-// Returns 0 when the image block could not grow.
+// Returns 0 when a byte found no room in the image block.
 int decode(const unsigned char* text, std::size_t length, int* high, image_block* image)
 {
     std::size_t i = 0;
@@ -295,8 +306,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
             if (done != 0) {
                 image->count += static_cast<std::uint32_t>(done);
                 i += 3 * done;
-                if (image->count == image->capacity && !grow(image))
-                    return 0;
+                if (image->count == image->capacity)
+                    grow(image);
                 continue;
             }
         }
@@ -310,10 +321,8 @@ int decode(const unsigned char* text, std::size_t length, int* high, image_block
                 return 0;
             image->data[image->count++] = static_cast<unsigned char>(held << 4 | v);
             held = -1;
-            if (image->count == image->capacity && !grow(image)) {
-                *high = held;
-                return 0;
-            }
+            if (image->count == image->capacity)
+                grow(image);
         }
     }
     *high = held;
@@ -384,8 +393,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             }
             if (done != 0) {
                 i += 3 * done;
-                if (image->count == image->capacity && !grow(image))
-                    return 0;
+                if (image->count == image->capacity)
+                    grow(image);
                 continue;
             }
         }
@@ -410,8 +419,8 @@ int decode_observed(const unsigned char* text, std::size_t length, std::uint64_t
             tell(observer, HEX_TEXT_PAIRS, pair->held_at, 0, 0, image->count, 1, 0, image->data);
             ++image->count;
             pair->held = -1;
-            if (image->count == image->capacity && !grow(image))
-                return 0;
+            if (image->count == image->capacity)
+                grow(image);
         }
     }
     return 1;
@@ -449,8 +458,6 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
     input.ended = 0;
     input.failed = 0;
     if (image.data == nullptr || input.allocation == nullptr) {
-        release_image_block(image.data);
-        std::free(input.allocation);
         *status = ERR_INITIAL_ALLOC;
         close_input(in);
         return nullptr;
@@ -479,14 +486,14 @@ unsigned char* read_hex_image(std::FILE* in, std::uint32_t* byte_count, int* sta
         }
     }
     close_input(in);
-    std::free(input.allocation);
 
     if (!grown || input.failed) {
-        release_image_block(image.data);
         *status = grown ? ERR_READ_INPUT : ERR_GROW_ALLOC;
         return nullptr;
     }
     *byte_count = image.count;
     *status = STATUS_OK;
-    return image.data;
+    unsigned char* taken = image.data;
+    image.data = nullptr;
+    return taken;
 }

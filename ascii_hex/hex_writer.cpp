@@ -107,9 +107,13 @@ __attribute__((target("avx2"))) std::size_t encode_triples_avx2(const unsigned c
 
 struct block_output {
     std::FILE* stream;
-    char* data; // WRITE_BLOCK bytes on the heap
+    char* data; // WRITE_BLOCK bytes on the heap, freed with the output
     std::size_t length;
     int failed;
+    ~block_output()
+    {
+        std::free(data);
+    }
 };
 
 // After the first failure nothing more is written, so that a failed run
@@ -190,8 +194,6 @@ int write_hex_image(std::FILE* out, const unsigned char* image, std::uint32_t by
     const char trailer[] = {'\n', ETX};
     put_text(&output, trailer, sizeof trailer);
     flush_block(&output);
-
-    std::free(output.data);
 
     if (close_output(out) != 0)
         output.failed = 1;

@@ -148,7 +148,10 @@ unsigned char* allocate_reserved(std::uint64_t capacity, std::uint64_t max_capac
 // A block that outgrows its range moves to a larger one by remapping: its
 // pages are not copied, and since both ranges start on a huge page its huge
 // pages move whole. Where no such range can be had (a tight address-space
-// limit), the kernel remaps it wherever it finds room, as realloc would.
+// limit), the kernel remaps it wherever it finds room, as realloc would, to
+// the capacity asked for in small pages: rounded up to a huge page, the
+// reader's one-chunk growth asked as much as the doubling it stands in for,
+// and an image that fits was not read.
 int grow_reserved(unsigned char** block, std::uint64_t capacity)
 {
     block_header header = *header_of(*block);
@@ -165,7 +168,7 @@ int grow_reserved(unsigned char** block, std::uint64_t capacity)
             munmap(target - page, reserved);
     }
     if (moved == MAP_FAILED) {
-        reserved = static_cast<std::size_t>(page + round_up(capacity, HUGE_PAGE));
+        reserved = static_cast<std::size_t>(page + round_up(capacity, page));
         moved = mremap(header.base, header.reserved, reserved, MREMAP_MAYMOVE);
     }
     if (moved == MAP_FAILED)

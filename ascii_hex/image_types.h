@@ -1,6 +1,6 @@
 #pragma once
 // Types shared by the parts of the ASCII-hex library and its tools: the
-// byte-order mode, the status codes that every step reports, and the image
+// byte-order mode, the status codes that its steps report, and the image
 // buffer's size constants.
 
 #include <cstdint>
@@ -10,12 +10,9 @@ constexpr int MODE_UNSET = -1;
 constexpr int MODE_LITTLE = 0;
 constexpr int MODE_BIG = 1;
 
-// Status codes. There is no 1007.
+// Status codes of the format's steps; 1000 to 1003 are tailswap's command
+// line's (tailswap/command_line_status.h). There is no 1007.
 constexpr int STATUS_OK = 0;
-constexpr int ERR_TOO_MANY_ARGS = 1000;
-constexpr int ERR_NO_ENDIAN_MODE = 1001;
-constexpr int ERR_OPEN_INPUT = 1002;
-constexpr int ERR_OPEN_OUTPUT = 1003;
 constexpr int ERR_INITIAL_ALLOC = 1004;
 constexpr int ERR_GROW_ALLOC = 1005;
 constexpr int ERR_END_OF_DATA_32 = 1006;

@@ -3,10 +3,6 @@
 #include "ascii_hex/image_types.h"
 
 const status_text STATUS_TEXTS[] = {
-    {ERR_TOO_MANY_ARGS, "Parse error: too many args specified"},
-    {ERR_NO_ENDIAN_MODE, "Parse error: no endian mode specified"},
-    {ERR_OPEN_INPUT, "File error: failed to open specified input file"},
-    {ERR_OPEN_OUTPUT, "File error: Failed to open specified output file"},
     {ERR_INITIAL_ALLOC, "Memory error: Initial malloc call failed"},
     {ERR_GROW_ALLOC, "Memory error: Subsequent realloc call failed"},
     {ERR_END_OF_DATA_32, "Data format error: End of data on 32 bit value read"},

@@ -1,6 +1,7 @@
 #pragma once
-// The message of each status code, as tailswap prints it and tableinfo
-// names it for an input it could not read.
+// The message of each of the format's status codes, as tailswap prints it
+// and tableinfo names it for an input it could not read; tailswap's command
+// line has codes and messages of its own (tailswap/command_line_status.h).
 
 #include <cstddef>
 

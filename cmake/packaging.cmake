@@ -1,4 +1,4 @@
-# Install rules (the programs': cmake/programs.cmake): debian/ makes the
+# Install rules (the programs': CMakeLists.txt): debian/ makes the
 # .deb of them (with debian/copyright for LICENSE), `cpack` the ZIP of a
 # Windows build.
 include(GNUInstallDirs)

@@ -1,5 +1,5 @@
 #pragma once
-// The size of the blocks both programs read and write in. Large enough that
+// The size of the blocks the programs read and write in. Large enough that
 // a read or a write costs little per byte; the blocks live in static storage
 // or on the heap, never on the stack, so a small stack is enough.
 

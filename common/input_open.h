@@ -1,6 +1,6 @@
 #pragma once
 // Opening an input file for reading as a text stream, with the two
-// refusals both programs make: a directory, and the output under any name.
+// refusals every program makes: a directory, and the output under any name.
 
 #include <cstdio>
 

@@ -16,6 +16,11 @@ void print_lister_usage(std::FILE* out, const char* program, const lister_progra
     print_to(out, about->usage != nullptr ? about->usage : LISTER_USAGE, program);
 }
 
+int print_version(std::FILE* out, const char* tool)
+{
+    return print_to(out, "%s (fwimage-tools) %s\n", tool, FWIMAGE_VERSION);
+}
+
 void report_input_failure(const char* program, const char* name, int error_number)
 {
     std::fprintf(stderr, LISTER_INPUT_FAILURE, program, name, std::strerror(error_number));
@@ -65,7 +70,7 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
                 print_lister_usage(stdout, program, about);
                 print_text(stdout, about->summary);
             } else {
-                print_to(stdout, "%s (fwimage-tools) %s\n", about->tool, FWIMAGE_VERSION);
+                print_version(stdout, about->tool);
             }
             return finish_lister_output(program) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
         } else if (const int own =

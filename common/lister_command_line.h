@@ -60,6 +60,9 @@ constexpr const char* LISTER_MESSAGES[] = {LISTER_USAGE, LISTER_INPUT_FAILURE, L
 // The usage line, LISTER_USAGE or the program's own, on `out`.
 void print_lister_usage(std::FILE* out, const char* program, const lister_program* about);
 
+// What every program's --version prints: "TOOL (fwimage-tools) VERSION".
+int print_version(std::FILE* out, const char* tool);
+
 // "PROGRAM: NAME: REASON\n" on standard error, with the system's reason for
 // `error_number` (an errno value).
 void report_input_failure(const char* program, const char* name, int error_number);

@@ -1,4 +1,4 @@
-#include "key_index.h"
+#include "spliceinfo/key_index.h"
 
 #include <cerrno>
 #include <cstdlib>

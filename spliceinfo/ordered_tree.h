@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "key_index.h"
+#include "spliceinfo/key_index.h"
 
 template <class Node> struct ordered_tree {
     Node* nodes;             // nodes[0] is not used

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
-#include "ascii_hex/status_messages.h"
+#include "tailswap/command_line_status.h"
+
+// The usage line of --help, a format of std::fprintf with the program name.
+constexpr const char TAILSWAP_USAGE[] = "Usage: %s -be|-le [input [output]]\n";
 
 // Records argv[0] as the program name, then takes "-be"/"-le" (the first
 // such word only) and up to two file names, input then output, and opens
@@ -14,5 +17,6 @@ int parse_command_line(int argc, char** argv, std::FILE** input, std::FILE** out
 // Writes "<program name>: <message>\n" for the code to stderr.
 void report_status(int status);
 
-// The whole run; returns the exit status, 0 or -1.
+// The whole run, or "--help" or "--version" alone on standard output;
+// returns the exit status, 0 or -1.
 int tailswap_main(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "spliceinfo/region_table.h"
 #include "splicer/driver.h"
 #include "tableinfo/text_findings.h"
+#include "tailswap/command_line_status.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
         for (const char* message : SPLICER_MESSAGES)
             print_message(message);
     } else if (program == "tailswap") {
+        for (std::size_t i = 0; i < COMMAND_LINE_TEXT_COUNT; ++i)
+            print_message(COMMAND_LINE_TEXTS[i].text);
         print_status_messages();
     } else if (program == "tableinfo") {
         print_status_messages();

@@ -113,9 +113,14 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
     EXPECT_GE(success, start) << "the command does not succeed even under 1 GiB";
 
     std::map<std::string, int> seen;
-    for (unsigned long long limit = start; start != 0 && limit <= success; limit += scan.step) {
+    const unsigned long long last = success + scan.converts_above;
+    for (unsigned long long limit = start; start != 0 && limit <= last; limit += scan.step) {
         SCOPED_TRACE("address space limit " + std::to_string(limit));
         run_result r = run_under(limit, scan.args);
+        if (limit > success) {
+            EXPECT_EQ(r.exit_status, 0) << "fails above the lowest limit at which it succeeds: "
+                                        << show_bytes(scan.messages_on_stderr ? r.err : r.out);
+        }
         const std::string& printed = scan.messages_on_stderr ? r.err : r.out;
         if (to_file) {
             EXPECT_EQ(scan.messages_on_stderr ? r.out : r.err, "");
@@ -147,7 +152,7 @@ std::string scan_limits(const e2e_target& target, const std::string& dir, const 
             EXPECT_TRUE(read_file(dir + "/" + name, &exists) == content) << name << " changed";
         }
     }
-    std::string outcomes = "limits " + std::to_string(start) + " to " + std::to_string(success) +
+    std::string outcomes = "limits " + std::to_string(start) + " to " + std::to_string(last) +
                            " in steps of " + std::to_string(scan.step) + ":\n";
     for (const auto& [what, count] : seen)
         outcomes += std::to_string(count) + " x " + what;

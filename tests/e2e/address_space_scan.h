@@ -52,10 +52,14 @@ struct limit_scan {
     std::vector<std::string> failed_outputs = {};
     std::vector<std::string> start_args = {}; // the command line that prints `usage`
     int failure_status = 255;                 // the exit status of a failed run and of `usage`
+    // The command must also succeed at every limit this far above the
+    // lowest at which it succeeds: more address space never fails it.
+    unsigned long long converts_above = 0;
 };
 
 // Runs the command in `dir` under every limit of the scan and reports
 // through GoogleTest each run that ends by a signal or otherwise than in
-// success or one of the messages, or changes a file but the output. Returns
+// success or one of the messages (above the lowest success, otherwise than
+// in success), or changes a file but the output. Returns
 // the outcomes with their counts, one line each.
 std::string scan_limits(const e2e_target& target, const std::string& dir, const limit_scan& scan);

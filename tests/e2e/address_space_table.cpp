@@ -51,27 +51,35 @@ std::vector<scan_row> splicer_rows()
                   .step = 4 * 1024}}};
 }
 
-// 16 KiB apart, up to an image of two chunks converted (the usage is the
-// report of a command line without an option); the named output is left as
-// it was, empty, or whole.
+// 16 KiB apart, up to an image converted (the usage is the report of a
+// command line without an option); the named output is left as it was,
+// empty, or whole. 600000 bytes: more than the image block's first 512000.
+// 3000000 bytes: past the 2 MiB of the block's first range, which it leaves
+// by a remap that may fail (a memory error, never a run on without it), and
+// read at every limit above the lowest that reads it, where the doubling
+// cannot be had and the block grows by a chunk.
 std::vector<scan_row> tailswap_rows()
 {
     using namespace tailswap_files;
-    scan_row row{.name = "tailswap",
-                 .given = {{"in.hex", hex_layout(big_image_bytes(false, 600000))}, {"other.txt", "keep"}},
-                 .scan = {.argv0 = "tailswap",
-                          .args = {"-le", "in.hex", "out.hex"},
-                          .output = "out.hex",
-                          // 600000 bytes: more than the image block's first 512000.
-                          .converted = hex_layout(big_image_bytes(true, 600000)),
-                          .usage = with_program_name(NO_MODE, "tailswap"),
-                          .messages = {},
-                          .messages_on_stderr = true,
-                          .partial_output = false,
-                          .step = 16 * 1024}};
-    for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
-        row.scan.messages.push_back(with_program_name(m, "tailswap"));
-    return {row};
+    std::vector<scan_row> rows;
+    for (std::size_t size : {600000, 3000000}) {
+        scan_row row{.name = size > 2 * 1024 * 1024 ? "tailswap_past_2_MiB" : "tailswap",
+                     .given = {{"in.hex", hex_layout(big_image_bytes(false, size))}, {"other.txt", "keep"}},
+                     .scan = {.argv0 = "tailswap",
+                              .args = {"-le", "in.hex", "out.hex"},
+                              .output = "out.hex",
+                              .converted = hex_layout(big_image_bytes(true, size)),
+                              .usage = with_program_name(NO_MODE, "tailswap"),
+                              .messages = {},
+                              .messages_on_stderr = true,
+                              .partial_output = false,
+                              .step = 16 * 1024,
+                              .converts_above = size > 2 * 1024 * 1024 ? 2ull * 1024 * 1024 : 0}};
+        for (const std::string& m : {OPEN_IN, OPEN_OUT, INITIAL_ALLOC, GROW_ALLOC, READ_IN, WRITE_OUT})
+            row.scan.messages.push_back(with_program_name(m, "tailswap"));
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // 16 KiB apart, up to an image of two blocks listed (the usage is the

@@ -64,6 +64,16 @@ std::vector<memory_case> tailswap_rows()
     const std::string THREE_CHUNKS_SWAPPED =
         hex_layout(big_image_bytes(true, std::size_t{IMAGE_CHUNK} * 5 / 2));
     const std::string FOUR_CHUNKS = hex_layout(big_image_bytes(false, std::size_t{IMAGE_CHUNK} * 7 / 2));
+    // One chunk exactly, which fills the first block: as written, and with
+    // no separator after any pair, so that the last one fills the block.
+    const std::string ONE_CHUNK = hex_layout(big_image_bytes(false, IMAGE_CHUNK));
+    const std::string ONE_CHUNK_SWAPPED = hex_layout(big_image_bytes(true, IMAGE_CHUNK));
+    std::string one_chunk_run = "\x02\n$A000000\n";
+    for (unsigned char c : big_image_bytes(false, IMAGE_CHUNK)) {
+        const char* digits = "0123456789ABCDEF";
+        one_chunk_run += digits[c >> 4];
+        one_chunk_run += digits[c & 15];
+    }
     constexpr long long KIB = 1024;
     constexpr long long CHUNK = IMAGE_CHUNK;
     // A bystander file shows that a failure touches no file but the output.
@@ -88,6 +98,18 @@ std::vector<memory_case> tailswap_rows()
         {.name = "grow_alloc_pipe_to_standard_output",
          .above_base = 256 * KIB,
          .run = {.args = {"-be"}, .input = BIG, .status = 255, .err = GROW_ALLOC, .stdin_pipe = true}},
+        // The block that the image fills cannot grow, and needs not: no
+        // byte comes after the last.
+        {.name = "image_that_fills_the_block_needs_no_growth",
+         .above_base = 256 * KIB,
+         .run = {.args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", ONE_CHUNK}},
+                 .expect = {{"out.hex", ONE_CHUNK_SWAPPED}}}},
+        {.name = "image_that_fills_the_block_with_its_last_pair",
+         .above_base = 256 * KIB,
+         .run = {.args = {"-le", "in.hex", "out.hex"},
+                 .given = {{"in.hex", one_chunk_run}},
+                 .expect = {{"out.hex", ONE_CHUNK_SWAPPED}}}},
         // Room for 2.5 chunks more than the base: the block cannot double
         // from 2 chunks to 4, and grows by one chunk to 3 instead; from 3,
         // neither 6 nor 4 chunks can be had.

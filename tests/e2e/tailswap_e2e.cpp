@@ -59,6 +59,17 @@ const std::string ADDRESS_AS_DATA =
     "00 00 00 \n\x03";
 
 const std::string BIG = hex_layout(big_image_bytes(false));
+
+// What --help prints.
+const std::string USAGE = "Usage: %P -be|-le [input [output]]\n";
+const std::string HELP = "Walk the section table of an ASCII-hex boot image and write the image back,\n"
+                         "with -le each section's tail word reversed. Without an input, standard input\n"
+                         "is read; without an output, standard output is written.\n"
+                         "  -be        the table checked, the same bytes written\n"
+                         "  -le        each section's tail word reversed\n"
+                         "  --help     this text, when it is the only word\n"
+                         "  --version  the version, when it is the only word\n"
+                         "Exit status: 0 done, 255 (-1) the work could not be done.\n";
 const std::string BIG_SWAPPED = hex_layout(big_image_bytes(true));
 
 // A setup that fails fails the case.
@@ -159,6 +170,29 @@ const std::vector<e2e_case>& cases()
              .status = 0,
              .out = SWAPPED},
             {.name = "wrong_case_is_a_name", .args = {"-LE"}, .status = 255, .err = NO_MODE},
+            // "--help" and "--version" mean themselves only as the one word;
+            // beside others they are names, as any word is.
+            {.name = "help", .args = {"--help"}, .status = 0, .out = USAGE + HELP},
+            {.name = "help_after_the_option_is_a_name",
+             .args = {"-le", "--help"},
+             .status = 255,
+             .err = OPEN_IN},
+            {.name = "help_before_the_option_is_a_name",
+             .args = {"--help", "-le"},
+             .given = {{"--help", IMAGE}},
+             .status = 0,
+             .out = SWAPPED},
+            {.name = "version_beside_a_name", .args = {"--version", "in.hex"}, .status = 255, .err = NO_MODE},
+            {.name = "help_to_a_full_disk",
+             .args = {"--help"},
+             .status = 255,
+             .err = WRITE_OUT,
+             .stdout_to = "/dev/full"},
+            {.name = "version_to_closed_standard_output",
+             .args = {"--version"},
+             .status = 255,
+             .err = WRITE_OUT,
+             .closed = "1"},
             // Command-line failures, in the order of their tests.
             {.name = "no_arguments", .args = {}, .input = IMAGE, .status = 255, .err = NO_MODE},
             {.name = "names_without_option_keep_output",
@@ -465,6 +499,19 @@ TEST_P(tailswap_e2e, run)
 }
 
 INSTANTIATE_TABLE_TESTS(tailswap_e2e, cases());
+
+TEST(tailswap_command_line, version)
+{
+    std::string dir = make_temp_dir();
+    run_result r =
+        run_program(program_under_test(), dir, {"--version"}, "", run_options{"tailswap", false, ""});
+    remove_tree(dir);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::string prefix = "tailswap (fwimage-tools) ";
+    EXPECT_EQ(r.out.substr(0, prefix.size()), prefix) << r.out;
+    EXPECT_NE(r.out.find_first_of("0123456789", prefix.size()), std::string::npos) << r.out;
+}
 
 // The program's output ends at the first write block's edge, and one pair
 // either side of it.

@@ -196,6 +196,12 @@ const std::vector<decode_case>& decode_cases()
          {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90,
           0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90}},
         {"missing_second_line", "\x02", {}},
+        // 50 characters: the 6th and 11th pairs have a third digit, so the
+        // rest of the run sits one, then two characters late; a group of 16
+        // read with loads that follow the shift would look whole.
+        {"third_digits_shift_a_vector_group",
+         HEADER + "10 11 12 13 14 ABC 16 17 18 19 DEF 21 22 23 24 25 ",
+         {0x10, 0x11, 0x12, 0x13, 0x14, 0xAB, 0x16, 0x17, 0x18, 0x19, 0xDE, 0x21, 0x22, 0x23, 0x24, 0x25}},
     };
     return cases;
 }

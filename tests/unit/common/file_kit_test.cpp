@@ -1,4 +1,4 @@
-// The file kit both programs use: the checked close of an output, the
+// The file kit the programs use: the checked close of an output, the
 // refusals of an input, and file identity.
 
 #include <gtest/gtest.h>

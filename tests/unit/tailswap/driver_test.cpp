@@ -75,7 +75,7 @@ TEST(report_status, messages)
         {-1, "Unspecified error"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(status_message(c.first), c.second) << c.first;
+        EXPECT_EQ(tailswap_status_message(c.first), c.second) << c.first;
 }
 
 } // namespace
