@@ -516,13 +516,13 @@ const std::vector<e2e_case>& cases()
          .status = 0,
          .out = records_out_of_order_listing("apart.srec", 20000, 32)},
         // No room for the sort's copy of the first 4096 records waiting
-        // (4096 of 24 bytes): they are sorted where they are.
+        // (4096 of 12 bytes): they are sorted where they are.
         {.name = "records_out_of_order_without_room_for_the_sort",
          .args = {"one.srec"},
          .given = {{"one.srec", records_out_of_order(5000, 16)}},
          .status = 0,
          .out = records_out_of_order_listing("one.srec", 5000, 16),
-         .failing_malloc = 4096 * 24},
+         .failing_malloc = 4096 * 12},
         // Lines as splicer reads them.
         {.name = "record_across_the_block_edge_and_a_huge_line",
          .args = {"a.srec"},
