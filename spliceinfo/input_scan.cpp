@@ -34,15 +34,6 @@ struct after_cr_pieces {
     std::uint64_t data_bytes;
 };
 
-// Records wait in a batch, at most PENDING_LEAST or PENDING_PER_STRETCH
-// for each stretch the map holds, and are added in address order: records
-// that come out of order then meet the map's stretches in order, mostly
-// one after the other, and most of them meet each other, so that the map
-// holds fewer stretches on the way; the memory stays within a share of
-// the stretches'.
-constexpr std::size_t PENDING_LEAST = 4096;
-constexpr std::size_t PENDING_PER_STRETCH = 64;
-
 struct scanner {
     join_model* model;
     int input;
@@ -244,12 +235,21 @@ void data_record(scanner* s, const srecord& r)
         return;
     if (model->regions != nullptr)
         check_regions(s, r.address, placed);
-    if (batch_add(&s->pending, pending_record{r.address, in->lines, placed}) != 0) {
+    // Records wait in a batch until they touch each other (record_batch.h)
+    // and are added in address order: records that come out of order then
+    // meet the map's stretches in order, mostly one after the other, and
+    // the map holds few stretches on the way.
+    const pending_record waiting{r.address, in->lines, placed};
+    int added = batch_add(&s->pending, waiting);
+    if (added == EOVERFLOW) {
+        add_pending(s);
+        added = batch_add(&s->pending, waiting);
+    }
+    if (added != 0) {
         s->out_of_memory = ENOMEM;
         return;
     }
-    const std::size_t share = PENDING_PER_STRETCH * model->addresses.stretches.count;
-    if (s->pending.count >= (share > PENDING_LEAST ? share : PENDING_LEAST))
+    if (batch_ready(&s->pending))
         add_pending(s);
 }
 
@@ -294,18 +294,20 @@ void add_pending(scanner* s)
     const std::size_t n = s->pending.count;
     if (n == 0 || s->out_of_memory != 0)
         return;
-    pending_record* p = s->pending.records;
-    const std::uint64_t last_line = p[n - 1].line;
+    // Sorted, the batch no longer ends with the last record's line.
+    const record_batch* b = &s->pending;
+    const std::uint64_t last_line = b->last_line;
     sort_by_address(&s->pending);
     // The input's ranges take the batch's touching records as one.
     const ordered_tree<stretch>* map = &s->model->addresses.stretches;
     bool overlap = false;
     for (std::size_t i = 0; i < n && s->out_of_memory == 0;) {
-        const std::uint64_t run_first = p[i].first;
-        std::uint64_t run_end = p[i].first + p[i].length;
-        for (++i; i < n && p[i].first <= run_end; ++i) {
-            overlap = overlap || p[i].first < run_end;
-            run_end = p[i].first + p[i].length > run_end ? p[i].first + p[i].length : run_end;
+        const std::uint64_t run_first = batch_record(b, i).first;
+        std::uint64_t run_end = run_first + batch_record(b, i).length;
+        for (++i; i < n && batch_record(b, i).first <= run_end; ++i) {
+            const pending_record p = batch_record(b, i);
+            overlap = overlap || p.first < run_end;
+            run_end = p.first + p.length > run_end ? p.first + p.length : run_end;
         }
         if (add_range(&s->in->ranges, run_first, run_end - run_first) != 0)
             s->out_of_memory = ENOMEM;
@@ -317,9 +319,9 @@ void add_pending(scanner* s)
     if (overlap)
         sort_by_line(&s->pending);
     for (std::size_t i = 0; i < n && s->out_of_memory == 0; ++i)
-        add_in_turn(s, p[i]);
+        add_in_turn(s, batch_record(b, i));
     s->last_data_line = last_line;
-    s->pending.count = 0;
+    batch_clear(&s->pending);
 }
 
 // A line splicer copies; `parsed`, when not null, is its record, read as

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,24 @@ std::vector<memory_case> spliceinfo_rows()
     const std::string MANY_RANGES = records_of_four(32);
     const std::string ONE_RANGE = records_of_four(4);
     const std::string ONE_RANGE_ROW = "00000000-000C34FF     800000 bytes";
+    // 40 inputs of three records out of order, each sorted on its own: what
+    // one input's sort takes is given back before the next.
+    std::vector<std::string> names;
+    std::vector<e2e_file> unordered;
+    std::vector<shown_input> shown;
+    std::vector<std::string> join;
+    for (unsigned i = 0; i < 40; ++i) {
+        const unsigned at = 0x100 * i;
+        names.push_back("u" + std::to_string(i) + ".srec");
+        unordered.push_back({names.back(), HDR + rec(3, at + 0x20, std::string(32, '1')) +
+                                               rec(3, at, std::string(32, '2')) +
+                                               rec(3, at + 0x10, std::string(32, '3')) + S7});
+        char row[48];
+        std::snprintf(row, sizeof row, "%08X-%08X         48 bytes", at, at + 0x2F);
+        join.push_back(row);
+        shown_input in = small(names.back(), "5", i == 0 ? "1 S0, 3 S3" : "3 S3", {row}, "5");
+        shown.push_back(i == 0 ? in : later(in));
+    }
     constexpr long long MIB = 1024 * 1024;
     // The work stops at the input that memory ran out on: what was read of
     // the join is not whole, so no verdict is printed.
@@ -232,6 +251,12 @@ std::vector<memory_case> spliceinfo_rows()
                  .out = "standard input: not read\n",
                  .err = "%P: standard input" + NO_MEMORY,
                  .stdin_pipe = true}},
+        {.name = "inputs_out_of_order_one_after_another",
+         .above_base = MIB,
+         .run = {.args = names,
+                 .given = unordered,
+                 .status = 0,
+                 .out = listing(shown, join, "1920", "120", {}, {})}},
         {.name = "one_range_of_the_same_size",
          .above_base = MIB,
          .run = {.args = {"one.srec"},

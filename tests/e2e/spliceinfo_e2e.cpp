@@ -248,6 +248,60 @@ const std::string NAME_600 = [] {
     return name + "a.srec";
 }();
 
+// `count` S3 records of 16 bytes, `step` bytes apart, in an order that
+// is neither rising nor falling (the k-th record is at place k * 7919 mod
+// count): a file whose records wait and are sorted before they are added.
+std::string records_out_of_order(unsigned count, unsigned step)
+{
+    const std::string data(32, '5');
+    std::string text = HDR;
+    for (unsigned k = 0; k < count; ++k)
+        text += rec(3, step * static_cast<unsigned>(k * 7919ULL % count), data);
+    return text + S7;
+}
+// Its listing, as "name.srec": one range when the records touch, else one
+// a record.
+std::string records_out_of_order_listing(const std::string& name, unsigned count, unsigned step)
+{
+    std::vector<std::string> ranges;
+    char row[48];
+    for (unsigned k = 0; k < (step == 16 ? 1 : count); ++k) {
+        const unsigned bytes = step == 16 ? 16 * count : 16;
+        std::snprintf(row, sizeof row, "%08X-%08X %10u bytes", k * step, k * step + bytes - 1, bytes);
+        ranges.push_back(row);
+    }
+    const std::string lines = std::to_string(count + 2);
+    return listing({small(name, lines, "1 S0, " + std::to_string(count) + " S3", ranges, lines)}, ranges,
+                   std::to_string(16 * count), std::to_string(count), {}, {});
+}
+
+// The document of an input whose read failed.
+const std::string READ_ERROR_JSON = R"({
+  "schema_version": 1,
+  "inputs": [
+    {
+      "name": "/proc/self/mem",
+      "lines": 0,
+      "header": null,
+      "first_line": "none",
+      "ranges": [],
+      "records": {"S0": 0, "S1": 0, "S2": 0, "S3": 0, "S4": 0, "S5": 0, "S6": 0, "S7": 0, "S8": 0, "S9": 0},
+      "stop": null,
+      "after_stop": {"lines": 0, "data_records": 0, "bytes": 0},
+      "error": "Input/output error"
+    }
+  ],
+  "join": {
+    "ranges": [],
+    "bytes": 0,
+    "data_records": 0,
+    "start_address": 0
+  },
+  "problems": [],
+  "notes": []
+}
+)";
+
 const std::vector<e2e_case>& cases()
 {
     static const std::vector<e2e_case> table = {
@@ -500,6 +554,28 @@ const std::vector<e2e_case>& cases()
               "empty.srec:0: empty-input: empty input, nothing copied",
               "b.srec:1: first-line-other: first line is blank, dropped: no S0 header",
               "c.srec:1: first-line-other: first line is an S7 line, dropped unread: copying goes on"})},
+        // Records out of order wait and go in sorted by address.
+        {.name = "three_records_out_of_order",
+         .args = {"three.srec"},
+         .given = {{"three.srec", HDR + rec(3, 0x20, std::string(32, '1')) +
+                                      rec(3, 0x00, std::string(32, '2')) +
+                                      rec(3, 0x10, std::string(32, '3')) + S7}},
+         .status = 0,
+         .out = listing({small("three.srec", "5", "1 S0, 3 S3", {"00000000-0000002F         48 bytes"}, "5")},
+                        {"00000000-0000002F         48 bytes"}, "48", "3", {}, {})},
+        {.name = "twenty_thousand_records_apart_out_of_order",
+         .args = {"apart.srec"},
+         .given = {{"apart.srec", records_out_of_order(20000, 32)}},
+         .status = 0,
+         .out = records_out_of_order_listing("apart.srec", 20000, 32)},
+        // No room for the sort's copy of the first 4096 records waiting
+        // (4096 of 12 bytes): they are sorted where they are.
+        {.name = "records_out_of_order_without_room_for_the_sort",
+         .args = {"one.srec"},
+         .given = {{"one.srec", records_out_of_order(5000, 16)}},
+         .status = 0,
+         .out = records_out_of_order_listing("one.srec", 5000, 16),
+         .failing_malloc = 4096 * 12},
         // Lines as splicer reads them.
         {.name = "record_across_the_block_edge_and_a_huge_line",
          .args = {"a.srec"},
@@ -718,6 +794,13 @@ const std::vector<e2e_case>& cases()
                           .stop = "none before the read failed"}},
                         {}, "0", "0", {}, {}),
          .err = "%P: /proc/self/mem: Input/output error\n",
+         .err_win = "%P: /proc/self/mem: Invalid argument\r\n"},
+        {.name = "read_error_json",
+         .args = {"--json", "/proc/self/mem"},
+         .status = 2,
+         .out = READ_ERROR_JSON,
+         .err = "%P: /proc/self/mem: Input/output error\n",
+         .out_win = with_crlf(replace_all(READ_ERROR_JSON, "Input/output error", "Invalid argument")),
          .err_win = "%P: /proc/self/mem: Invalid argument\r\n"},
         {.name = "standard_output_cannot_be_written",
          .args = {"a.srec"},
@@ -966,6 +1049,87 @@ const std::vector<e2e_case>& cases()
          .args = {"-q", "--map", "missing.srec"},
          .status = 2,
          .err = "%P: --map and --quiet cannot be used together\n"},
+        // The first entry of the join is an S9 with no data after it.
+        {.name = "termination_that_is_the_first_entry",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S9}},
+         .status = 0,
+         .out = listing(
+             {small("a.srec", "3", "1 S0, 1 S3, 1 S9", {R2000_4}, "")}, {R2000_4}, "4", "1", {},
+             {"a.srec:3: termination-at-end: S9 (start 1000) with no data record after it in the join: "
+              "a second termination record",
+              "a.srec:3: no-stop: no S7 line: copied to its end"})},
+        // A record that closes the gap below a stretch and reaches into its
+        // second record names both of its lines.
+        {.name = "overlap_of_a_record_that_closes_a_gap",
+         .args = {"closing.s"},
+         .given = {{"closing.s", HDR + rec(3, 0x00, std::string(32, '0')) +
+                                     rec(3, 0x20, std::string(32, '2')) + rec(3, 0x30, std::string(32, '3')) +
+                                     rec(3, 0x10, std::string(66, '1')) + S7}},
+         .status = 1,
+         .out = listing({small("closing.s", "6", "1 S0, 4 S3", {"00000000-0000003F         64 bytes"}, "6")},
+                        {"00000000-0000003F         64 bytes"}, "64", "4",
+                        {"closing.s:5: overlap: 00000020-00000030 (17 bytes) also written by closing.s:3-4"},
+                        {})},
+        // Records of one byte: the line of each is known.
+        {.name = "overlap_names_the_line_of_a_one_byte_record",
+         .args = {"ones.s", "other.s"},
+         .given = {{"ones.s",
+                    HDR + rec(1, 0, "11") + rec(1, 1, "11") + rec(1, 2, "11") + rec(1, 3, "11") + S7},
+                   {"other.s", HDR + rec(1, 2, "22") + S7}},
+         .status = 1,
+         .out = listing(
+             {small("ones.s", "6", "1 S0, 4 S1", {"00000000-00000003          4 bytes"}, "6"),
+              later(small("other.s", "3", "1 S1", {"00000002-00000002          1 byte"}, "3"))},
+             {"00000000-00000003          4 bytes"}, "4", "5",
+             {"other.s:2: overlap: 00000002-00000002 (1 byte) also written by ones.s:4"},
+             {"ones.s:2: narrow-data: S1/S2 data (4/0 records) ends with splicer's S7, meant for S3",
+              "other.s:2: narrow-data: S1/S2 data (1/0 records) ends with splicer's S7, meant for S3"})},
+        {.name = "first_line_of_the_first_input_blank",
+         .args = {"a.srec"},
+         .given = {{"a.srec", "\n" + E2000 + S7}},
+         .status = 0,
+         .out = listing({{.name = "a.srec",
+                          .lines = "3",
+                          .records = "1 S3",
+                          .ranges = {R2000_4},
+                          .stop = "line 3, S7 start address 00000000"}},
+                        {R2000_4}, "4", "1", {}, {"a.srec:1: blank-line: blank line, copied into the join"})},
+        // What follows the S7 piece of a later input's first line is not
+        // lost with it: splicer stops there.
+        {.name = "first_line_runs_on_past_an_s7_piece",
+         .args = {"a.srec", "b.srec"},
+         .given = {{"a.srec", HDR + E2000 + S7},
+                   {"b.srec", replace_all(HDR + rec(3, 0x3000, "01") + S7, "\n", "\r") +
+                                  replace_all(rec(3, 0x3004, "02"), "\n", "\r\n") + E2004 + S7}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                      later(small("b.srec", "3", "1 S3", {"00002004-00002007          4 bytes"}, "3"),
+                            "dropped: S0 header, then after a CR 1 data records, 1 bytes")},
+                     {R2000_8}, "8", "2",
+                     {"b.srec:1: first-line-data: dropped by splicer: the first line runs on past a CR and "
+                      "holds 1 data record (1 byte), lost with it"},
+                     {})},
+        // A line whose part after the first block's edge is a whole S1
+        // record is one line that is no record.
+        {.name = "whole_record_after_the_block_edge_within_a_line",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + std::string(ASSUMED_BLOCK - HDR.size(), '*') + D1000 + E2000 + S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "4", "1 S0, 1 S3", {R2000_4}, "4")}, {R2000_4}, "4", "1",
+                        {"a.srec:2: not-a-record: does not begin with S and a type digit"}, {})},
+        // Bytes FF FF where the last data pair stands are no hex digits.
+        {.name = "bytes_ff_ff_are_no_digits",
+         .args = {"a.srec"},
+         .given = {{"a.srec",
+                    HDR + E2000 +
+                        "S105000000\xFF\xFF"
+                        "E9\n" +
+                        S7}},
+         .status = 1,
+         .out = listing({small("a.srec", "4", "1 S0, 1 S3", {R2000_4}, "4")}, {R2000_4}, "4", "1",
+                        {"a.srec:3: not-a-record: character 11 is not a hex digit"}, {})},
         // One entry more than are shown one by one.
         {.name = "one_line_more_than_shown_is_summed_up",
          .args = {"m.srec"},
