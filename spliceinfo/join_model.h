@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "spliceinfo/address_map.h"
+#include "spliceinfo/entry_kinds.h"
 
 // What a later input's first line is; splicer drops it unread.
 enum first_line_kind {
@@ -17,53 +18,6 @@ enum first_line_kind {
     FIRST_LINE_DATA,   // an S1, S2 or S3 record
     FIRST_LINE_BLANK,
     FIRST_LINE_OTHER,
-};
-
-enum entry_kind {
-    // Problems: each makes the exit status 1.
-    KIND_NOT_A_RECORD,
-    KIND_CHECKSUM,
-    KIND_TERMINATION_INSIDE,
-    KIND_COUNT_RECORD,
-    KIND_FIRST_LINE_DATA,
-    KIND_DATA_AFTER_STOP,
-    KIND_OVERLAP,
-    KIND_ADDRESS_WRAP,
-    // Notes.
-    KIND_START_ADDRESS,
-    KIND_NARROW_DATA,
-    KIND_BLANK_LINE,
-    KIND_EMPTY_INPUT,
-    KIND_FIRST_LINE_OTHER,
-    KIND_NO_STOP,
-    KIND_HEADER_INSIDE,
-    KIND_TERMINATION_AT_END,
-    KIND_COUNT,
-};
-
-// The name of a kind as the listings show it: "not-a-record".
-const char* kind_name(entry_kind kind);
-
-// 1 for the kinds that make the exit status 1.
-inline int is_problem(entry_kind kind)
-{
-    return kind <= KIND_ADDRESS_WRAP;
-}
-
-// One problem or note. A run of the same kind on lines that follow each
-// other (blank lines between not counted) is one entry from `line` to
-// `last_line`; `lines` is how many lines it stands for. The numbers `a` to
-// `e` hold what its text says, by kind; the text is written when the
-// listing is.
-struct entry {
-    entry_kind kind = KIND_NOT_A_RECORD;
-    int input = 0;
-    std::uint64_t line = 0;
-    std::uint64_t last_line = 0;
-    std::uint64_t lines = 0;
-    std::uint64_t a = 0, b = 0, c = 0, d = 0, e = 0;
-    int earlier_input = 0; // overlap: the input that wrote the addresses first
-    bool summary = false;  // more lines of this kind than are shown one by one
 };
 
 // The most data bytes a record holds: a byte count of FF less a 2-byte
@@ -129,7 +83,7 @@ int add_input(join_model* model, const char* name, int position);
 // lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
 // memory can be had for a new entry.
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
-              const entry& numbers);
+              const entry_fields& fields);
 
 // The last entry of a kind and input, or null.
 entry* last_entry(join_model* model, entry_kind kind, int input);
@@ -143,6 +97,7 @@ std::uint64_t problem_count(const join_model* model);
 
 // The text of an entry, without file, line and kind: `head`, then for an
 // overlap the earlier input's name and `tail`. Every other part is short.
+// Written by the entry's kind (entry_text.cpp).
 struct entry_words {
     char head[400];
     const char* name; // null but for an overlap
