@@ -93,11 +93,27 @@ void termination_inside_text(const join_model* model, const entry& e, entry_word
         count_of(model->data_bytes - f.bytes_before, "byte", "bytes").text);
 }
 
-void termination_at_end_text(const join_model*, const entry& e, entry_words* words)
+// Names the record the join starts from: "the S9 record at " NAME ":5".
+void name_start_record(const join_model* model, entry_words* words)
+{
+    const join_start& start = model->start;
+    say(words, "the S%d record at ", start.type);
+    words->name = model->inputs[start.input].name;
+    append(words->tail, sizeof words->tail, ":%" PRIu64, start.line);
+}
+
+void termination_at_end_text(const join_model* model, const entry& e, entry_words* words)
 {
     const termination_fields& f = e.fields.termination;
-    say(words, "S%d (start %s) with no data record after it in the join: a second termination record", f.type,
+    say(words, "S%d (start %s) with no data record after it in the join: ", f.type,
         address_text(f.start, f.type).text);
+    const join_start& start = model->start;
+    if (start.input == e.input && start.line == e.line) {
+        say(words, "the first termination record, so the join starts at %08" PRIX64, start.address);
+        return;
+    }
+    say(words, "a second termination record; the join starts at %08" PRIX64 ", from ", start.address);
+    name_start_record(model, words);
 }
 
 void count_record_text(const join_model*, const entry& e, entry_words* words)
@@ -156,9 +172,15 @@ void address_wrap_text(const join_model*, const entry& e, entry_words* words)
         say(words, "; counted at %08" PRIX64 "-%08" PRIX64, f.address, f.address + f.bytes - 1);
 }
 
-void start_address_text(const join_model*, const entry& e, entry_words* words)
+void start_address_text(const join_model* model, const entry& e, entry_words* words)
 {
-    say(words, "start address %08" PRIX64 " becomes 00000000 in the join", e.fields.start_address.address);
+    const join_start& start = model->start;
+    say(words, "start address %08" PRIX64 " becomes %08" PRIX64 " in the join",
+        e.fields.start_address.address, start.from_input ? start.address : 0);
+    if (!start.from_input)
+        return;
+    say(words, ", from ");
+    name_start_record(model, words);
 }
 
 void narrow_data_text(const join_model* model, const entry& e, entry_words* words)

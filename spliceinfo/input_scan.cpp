@@ -388,8 +388,7 @@ void stop_line(scanner* s, const line_view& v)
     if (r.fault == RECORD_OK) {
         in->stop_address_known = true;
         in->stop_address = r.address;
-        if (r.address != 0)
-            note(s, KIND_START_ADDRESS, s->in->lines, false, {.start_address = {.address = r.address}});
+        note(s, KIND_START_ADDRESS, s->in->lines, false, {.start_address = {.address = r.address}});
     }
 }
 

@@ -45,6 +45,8 @@ entry* last_entry(join_model* model, entry_kind kind, int input)
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
               const entry_fields& fields)
 {
+    if (kind == KIND_TERMINATION_INSIDE && !model->start.from_input)
+        model->start = join_start{true, input, line, fields.termination.type, fields.termination.start};
     entry* last = last_entry(model, kind, input);
     if (last != nullptr && (last->summary || continues)) {
         last->last_line = line;
@@ -73,11 +75,18 @@ void finish_join_model(join_model* model)
     // A loader that stops at a termination record with no data record
     // after it in the join has every byte. Of a run summed up, the first
     // stands for all: when data follows it, some of them lose that data.
+    const std::uint64_t start = model->start.from_input ? model->start.address : 0;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < model->entry_count; ++i) {
-        entry& e = model->entries[i];
+        entry e = model->entries[i];
         if (e.kind == KIND_TERMINATION_INSIDE && e.fields.termination.records_before == model->data_records)
             e.kind = KIND_TERMINATION_AT_END;
+        // An S7 start that the join keeps is nothing to note.
+        if (e.kind == KIND_START_ADDRESS && e.fields.start_address.address == start)
+            continue;
+        model->entries[kept++] = e;
     }
+    model->entry_count = kept;
     for (std::size_t i = 0; i < model->input_count; ++i)
         for (long& at : model->inputs[i].last_entry)
             at = -1;

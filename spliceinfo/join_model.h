@@ -56,6 +56,18 @@ struct input_summary {
     long last_entry[KIND_COUNT];
 };
 
+// The join's start as a loader takes it: that of the first termination
+// record (S7, S8 or S9) of the joined file. splicer stops each input at its
+// S7 line, so that record is an input's S8 or S9 that splicer copies, or
+// else splicer's closing S7, whose start is 0.
+struct join_start {
+    bool from_input; // false: splicer's closing S7
+    int input;
+    std::uint64_t line;
+    int type;
+    std::uint64_t address;
+};
+
 // The inputs and entries are arrays that double as they fill, so that the
 // memory grows with the number of inputs and ranges, not with their size:
 // of one kind in one input at most ENTRIES_SHOWN entries and a summary.
@@ -69,6 +81,7 @@ struct join_model {
     entry* entries; // in the order found; problems and notes mixed
     std::size_t entry_count;
     std::size_t entry_room;
+    join_start start;
 };
 
 void init_join_model(join_model* model);
@@ -81,7 +94,8 @@ int add_input(join_model* model, const char* name, int position);
 // Records an entry on `line` of `input`, or lengthens the run it continues.
 // `continues` says whether the line follows the run's last line, blank
 // lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
-// memory can be had for a new entry.
+// memory can be had for a new entry. A termination record copied into the
+// join (KIND_TERMINATION_INSIDE) is the join's start when it is the first.
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
               const entry_fields& fields);
 
@@ -89,18 +103,21 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
 entry* last_entry(join_model* model, entry_kind kind, int input);
 
 // Settles what can only be known at the end: a termination record with
-// no data record after it in the join is a note, not a problem.
+// no data record after it in the join is a note, not a problem; an input's
+// S7 start (KIND_START_ADDRESS, noted for each) that is the join's start
+// is no note.
 void finish_join_model(join_model* model);
 
 // How many entries are problems.
 std::uint64_t problem_count(const join_model* model);
 
 // The text of an entry, without file, line and kind: `head`, then for an
-// overlap the earlier input's name and `tail`. Every other part is short.
+// overlap or a kind that names the join's start record an input's name and
+// `tail`. Every other part is short.
 // Written by the entry's kind (entry_text.cpp).
 struct entry_words {
     char head[400];
-    const char* name; // null but for an overlap
+    const char* name; // null when the text names no input
     char tail[48];
 };
 

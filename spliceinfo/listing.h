@@ -8,7 +8,7 @@
 
 // The version of spliceinfo.schema.json that the JSON document follows,
 // its first member: a member added or changed raises it.
-constexpr int SPLICEINFO_SCHEMA_VERSION = 1;
+constexpr int SPLICEINFO_SCHEMA_VERSION = 2;
 
 void write_listing(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);
