@@ -44,6 +44,9 @@ struct not_a_record_fields {
     std::uint64_t stated_count;    // RECORD_COUNT_MISMATCH
     std::uint64_t following_bytes; // RECORD_TOO_SHORT, RECORD_COUNT_MISMATCH
     int type;                      // RECORD_TOO_SHORT
+    // The line reads as an Intel HEX record: the input's first such line
+    // stands for them all, its entry's `lines` their count.
+    bool intel_hex;
 };
 
 struct checksum_fields {

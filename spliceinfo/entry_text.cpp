@@ -62,6 +62,15 @@ address_digits address_text(std::uint64_t address, int type)
 void not_a_record_text(const join_model*, const entry& e, entry_words* words)
 {
     const not_a_record_fields& f = e.fields.not_a_record;
+    if (f.intel_hex) {
+        say(words,
+            "Intel HEX, not S-records: %" PRIu64
+            " %s of this input %s; convert it with objcopy -I ihex -O srec "
+            "--srec-forceS3 IN OUT or srec_cat IN -intel -o OUT -address-length=4",
+            e.lines, e.lines == 1 ? "line" : "lines",
+            e.lines == 1 ? "is an Intel HEX record" : "are Intel HEX records");
+        return;
+    }
     switch (f.fault) {
     case RECORD_NO_TYPE: say(words, "does not begin with S and a type digit"); break;
     case RECORD_NO_SUCH_TYPE: say(words, "S4 is not a record type"); break;
@@ -284,7 +293,9 @@ void entry_text(const join_model* model, const entry& e, entry_words* words)
         return;
     }
     KINDS[e.kind].text(model, e, words);
-    // An overlap's text already spans its run.
-    if (e.lines > 1 && e.kind != KIND_OVERLAP)
+    // An overlap's text already spans its run, and Intel HEX lines' count.
+    const bool counted =
+        e.kind == KIND_OVERLAP || (e.kind == KIND_NOT_A_RECORD && e.fields.not_a_record.intel_hex);
+    if (e.lines > 1 && !counted)
         say(words, " (first of %" PRIu64 " lines)", e.lines);
 }

@@ -318,8 +318,10 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
     else
         parse_record(v.text, v.held, v.length, &r);
     if (r.fault != RECORD_OK) {
-        // Blank lines inside a run of lines that are not records belong to it.
-        const bool run = continues_run(s, KIND_NOT_A_RECORD);
+        // Blank lines inside a run of lines that are not records belong to
+        // it; Intel HEX lines are one entry of their own.
+        const bool intel_hex = r.fault == RECORD_NO_TYPE && reads_as_intel_hex(v.text, v.held, v.length);
+        const bool run = !intel_hex && continues_run(s, KIND_NOT_A_RECORD);
         if (run)
             s->blank_first = s->blank_last = 0;
         else
@@ -329,7 +331,8 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
                                .column = r.column,
                                .stated_count = r.stated_count,
                                .following_bytes = r.following_bytes,
-                               .type = r.type}});
+                               .type = r.type,
+                               .intel_hex = intel_hex}});
         s->last_marked = s->in->lines;
         return;
     }

@@ -33,7 +33,35 @@ int add_input(join_model* model, const char* name, int position)
     init_range_set(&in->ranges);
     for (long& at : in->last_entry)
         at = -1;
+    in->intel_hex_entry = -1;
     return static_cast<int>(model->input_count++);
+}
+
+namespace {
+
+unsigned hex_value(char c)
+{
+    const unsigned u = static_cast<unsigned char>(c);
+    if (u - '0' < 10)
+        return u - '0';
+    if ((u | 0x20) - 'a' < 6)
+        return (u | 0x20) - 'a' + 10;
+    return 16;
+}
+
+} // namespace
+
+bool reads_as_intel_hex(const char* text, std::size_t held, std::size_t length)
+{
+    // A count, an address, a type and a checksum: 5 bytes and the data.
+    if (held < length || length < 11 || length % 2 == 0 || text[0] != ':')
+        return false;
+    for (std::size_t i = 1; i < length; ++i)
+        if (hex_value(text[i]) > 15)
+            return false;
+    const unsigned count = hex_value(text[1]) << 4 | hex_value(text[2]);
+    const unsigned type = hex_value(text[7]) << 4 | hex_value(text[8]);
+    return (length - 1) / 2 == count + 5 && type <= 5;
 }
 
 entry* last_entry(join_model* model, entry_kind kind, int input)
@@ -47,15 +75,20 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
 {
     if (kind == KIND_TERMINATION_INSIDE && !model->start.from_input)
         model->start = join_start{true, input, line, fields.termination.type, fields.termination.start};
+    input_summary& in = model->inputs[input];
+    const bool intel_hex = kind == KIND_NOT_A_RECORD && fields.not_a_record.intel_hex;
+    if (intel_hex && in.intel_hex_entry >= 0) {
+        ++model->entries[in.intel_hex_entry].lines;
+        return 0;
+    }
     entry* last = last_entry(model, kind, input);
-    if (last != nullptr && (last->summary || continues)) {
+    if (!intel_hex && last != nullptr && (last->summary || continues)) {
         last->last_line = line;
         ++last->lines;
         return 0;
     }
     if (!make_room(&model->entries, &model->entry_room, model->entry_count, 16))
         return ENOMEM;
-    input_summary& in = model->inputs[input];
     entry e;
     e.kind = kind;
     e.fields = fields;
@@ -63,9 +96,14 @@ int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line,
     e.line = line;
     e.last_line = line;
     e.lines = 1;
-    e.summary = in.shown[kind] >= ENTRIES_SHOWN;
-    ++in.shown[kind];
-    in.last_entry[kind] = static_cast<long>(model->entry_count);
+    if (intel_hex) {
+        // Shown whatever came before, and no run of other lines goes on in it.
+        in.intel_hex_entry = static_cast<long>(model->entry_count);
+    } else {
+        e.summary = in.shown[kind] >= ENTRIES_SHOWN;
+        ++in.shown[kind];
+        in.last_entry[kind] = static_cast<long>(model->entry_count);
+    }
     model->entries[model->entry_count++] = e;
     return 0;
 }
@@ -87,9 +125,11 @@ void finish_join_model(join_model* model)
         model->entries[kept++] = e;
     }
     model->entry_count = kept;
-    for (std::size_t i = 0; i < model->input_count; ++i)
+    for (std::size_t i = 0; i < model->input_count; ++i) {
         for (long& at : model->inputs[i].last_entry)
             at = -1;
+        model->inputs[i].intel_hex_entry = -1;
+    }
 }
 
 std::uint64_t problem_count(const join_model* model)

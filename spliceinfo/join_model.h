@@ -54,6 +54,7 @@ struct input_summary {
     std::uint64_t shown[KIND_COUNT];
     // Where the last entry of each kind is, for runs; -1 for none.
     long last_entry[KIND_COUNT];
+    long intel_hex_entry; // the not-a-record entry of its Intel HEX lines; -1 for none
 };
 
 // The join's start as a loader takes it: that of the first termination
@@ -94,10 +95,18 @@ int add_input(join_model* model, const char* name, int position);
 // Records an entry on `line` of `input`, or lengthens the run it continues.
 // `continues` says whether the line follows the run's last line, blank
 // lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
-// memory can be had for a new entry. A termination record copied into the
+// memory can be had for a new entry. The lines of an input that read as
+// Intel HEX records are one entry, however they lie, not part of a run of
+// other lines that are no records. A termination record copied into the
 // join (KIND_TERMINATION_INSIDE) is the join's start when it is the first.
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
               const entry_fields& fields);
+
+// Whether a line that is no S-record reads as an Intel HEX record: ":",
+// then pairs of hex digits, a byte count, a 2-byte address, a record type
+// 00 to 05, the data the count says and a checksum. `length` may be larger
+// than the characters held (`held`).
+bool reads_as_intel_hex(const char* text, std::size_t held, std::size_t length);
 
 // The last entry of a kind and input, or null.
 entry* last_entry(join_model* model, entry_kind kind, int input);

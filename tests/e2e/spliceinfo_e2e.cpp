@@ -68,6 +68,13 @@ const std::string CFG_EMPTY = "S015000061726D2D6366672D656D7074792E7372656316\n"
                               "S903FC0000\n";
 const std::string RE000_4 = "0000E000-0000E003          4 bytes";
 
+// What objcopy -O ihex writes, with CR LF line ends: an extended linear
+// address, two data records and the end of file.
+const std::string IHEX = ":020000040800F2\r\n"
+                         ":0400000001020304F2\r\n"
+                         ":0400040005060708DA\r\n"
+                         ":00000001FF\r\n";
+
 // Lines that are not records, each between two good ones, so that none
 // continues another's run.
 const std::string NOT_RECORDS = HDR + ":10000000AA\n" + E2000 + "S4030000FC\n" + E2004 +
@@ -343,6 +350,47 @@ const std::vector<e2e_case>& cases()
                          "bad.srec:10: not-a-record: too short for S1: 0 bytes after the byte count",
                          "bad.srec:12: not-a-record: byte count 07 (7) but 6 bytes follow"},
                         {})},
+        // Intel HEX is named once an input, with how to convert it.
+        {.name = "intel_hex_is_named",
+         .args = {"boot.srec", "app.hex"},
+         .given = {{"boot.srec", HDR + E2000 + S7}, {"app.hex", IHEX}},
+         .status = 1,
+         .out =
+             listing(
+                 {small("boot.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                  {.name = "app.hex",
+                   .lines = "4",
+                   .first_line = "dropped: neither an S0 header nor a data record"}},
+                 {R2000_4}, "4", "1",
+                 {"app.hex:2: not-a-record: Intel HEX, not S-records: 3 lines of this input are Intel HEX "
+                  "records; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                  "-intel -o OUT -address-length=4"},
+                 {"app.hex:1: first-line-other: first line, dropped unread, is no S0 header or data record",
+                  "app.hex:4: no-stop: no S7 line: copied to its end"})},
+        // Other lines that are no records keep their texts and runs; a line
+        // that only begins with ":" is no Intel HEX record.
+        {.name = "intel_hex_among_other_lines",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + ":0400000001020304F2\n" + "junk\n" + "more junk\n" + ":10000000AA\n" +
+                                  E2000 + ":00000001FF\n" + S7}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "8", "1 S0, 1 S3", {R2000_4}, "8")}, {R2000_4}, "4", "1",
+                     {"a.srec:2: not-a-record: Intel HEX, not S-records: 2 lines of this input are Intel HEX "
+                      "records; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                      "-intel -o OUT -address-length=4",
+                      "a.srec:3-5: not-a-record: does not begin with S and a type digit (first of 3 lines)"},
+                     {})},
+        {.name = "one_intel_hex_line",
+         .args = {"a.hex"},
+         .given = {{"a.hex", ":00000001FF\n"}},
+         .status = 1,
+         .out =
+             listing({{.name = "a.hex", .lines = "1"}}, {}, "0", "0",
+                     {"a.hex:1: not-a-record: Intel HEX, not S-records: 1 line of this input is an Intel HEX "
+                      "record; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                      "-intel -o OUT -address-length=4"},
+                     {"a.hex:1: no-stop: no S7 line: copied to its end"})},
         {.name = "elf_by_mistake_gives_few_lines",
          .args = {"boot.srec", "prog.elf"},
          .given = {{"boot.srec", HDR + E2000 + S7}, {"prog.elf", ELF}},
@@ -841,6 +889,7 @@ const std::vector<json_row>& json_rows()
         // is not UTF-8 names no file there.
         {"name_not_utf8", {{"caf\xE9.srec", HDR + E2000 + S7}}, 0, 2},
         {"name_utf8", {{"caf\xC3\xA9.srec", HDR + E2000 + S7}}, 0},
+        {"intel_hex", {{"a.srec", HDR + E2000 + S9}, {"b.hex", IHEX}}, 1},
         {"empty", {{"empty.srec", ""}}, 0},
     };
     return rows;

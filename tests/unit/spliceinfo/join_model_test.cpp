@@ -1,6 +1,6 @@
 // spliceinfo's join model: the table of kinds as the JSON schema states it,
-// and the join's start as a loader takes it, from inputs as the scan reads
-// them.
+// the join's start as a loader takes it, from inputs as the scan reads
+// them, and the lines that read as Intel HEX records.
 
 #include <gtest/gtest.h>
 
@@ -147,5 +147,43 @@ TEST_P(join_start_table, is_the_first_termination_record_of_the_joined_file)
 }
 
 INSTANTIATE_TABLE_TESTS(join_start_table, start_rows());
+
+struct intel_hex_row {
+    std::string name;
+    std::string line;
+    bool intel_hex;
+};
+
+const std::vector<intel_hex_row>& intel_hex_rows()
+{
+    static const std::vector<intel_hex_row> rows = {
+        {"data", ":0400000001020304F2", true},
+        {"end_of_file", ":00000001FF", true},
+        {"lower_case", ":020000040800f2", true},
+        {"start_linear_address", ":0400000508000131BD", true},
+        // The checksum is no part of the shape: a wrong one is still Intel HEX.
+        {"wrong_checksum", ":0400000001020304F3", true},
+        {"type_06", ":00000006FA", false},
+        {"count_too_big", ":0500000001020304F2", false},
+        {"no_checksum", ":0400000001020304", false},
+        {"odd_digits", ":0400000001020304F2F", false},
+        {"not_hex", ":04000000010203G4F2", false},
+        {"too_short", ":000000FF", false},
+        {"no_colon", "0400000001020304F2", false},
+    };
+    return rows;
+}
+
+class intel_hex_table : public ::testing::TestWithParam<intel_hex_row> {};
+
+TEST_P(intel_hex_table, reads)
+{
+    const intel_hex_row& row = GetParam();
+    EXPECT_EQ(reads_as_intel_hex(row.line.data(), row.line.size(), row.line.size()), row.intel_hex);
+    // A line longer than held is no record of either kind.
+    EXPECT_FALSE(reads_as_intel_hex(row.line.data(), row.line.size(), row.line.size() + 2));
+}
+
+INSTANTIATE_TABLE_TESTS(intel_hex_table, intel_hex_rows());
 
 } // namespace
