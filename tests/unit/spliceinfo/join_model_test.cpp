@@ -106,7 +106,10 @@ TEST_P(join_start_table, is_the_first_termination_record_of_the_joined_file)
     scan_state state{false};
     for (std::size_t i = 0; i < row.inputs.size(); ++i) {
         const int input = add_input(&model, i == 0 ? "a.srec" : "b.srec", static_cast<int>(i) + 1);
-        std::FILE* in = stream_of(row.inputs[i]);
+        // Files of this process's own, not tmpfile(): Wine's may collide.
+        const std::string name = scratch_dir() + "/input";
+        write_file(name, row.inputs[i]);
+        std::FILE* in = std::fopen(name.c_str(), "rb");
         ASSERT_NE(in, nullptr);
         EXPECT_EQ(scan_input(in, &model, input, i > 0, block, &state), 0);
         std::fclose(in);
@@ -122,14 +125,13 @@ TEST_P(join_start_table, is_the_first_termination_record_of_the_joined_file)
         EXPECT_EQ(start.address, row.address);
     }
     // The document says the same: the start and the record it is from.
-    std::FILE* out = std::tmpfile();
+    const std::string name = scratch_dir() + "/report.json";
+    std::FILE* out = std::fopen(name.c_str(), "w");
     ASSERT_NE(out, nullptr);
     write_json(out, &model);
-    std::rewind(out);
-    std::string text;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(out);
+    ASSERT_EQ(std::fclose(out), 0);
+    bool exists = false;
+    const std::string text = read_file(name, &exists);
     json_value document;
     std::string error;
     ASSERT_TRUE(parse_json(text, &document, &error)) << error;
