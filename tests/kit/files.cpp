@@ -115,7 +115,17 @@ std::string read_file(const std::string& path, bool* exists)
 
 std::FILE* stream_of(const std::string& bytes)
 {
+#ifdef _WIN32
+    // The C library's tmpfile() names its files in the drive's root by a
+    // count of its own, which test programs running side by side share:
+    // one refuses the other's name. A file of this process's own scratch
+    // directory, removed when it is closed ("D"), meets no other.
+    static unsigned made = 0;
+    const std::string name = scratch_dir() + "/stream." + std::to_string(++made);
+    std::FILE* f = std::fopen(name.c_str(), "w+bD");
+#else
     std::FILE* f = std::tmpfile();
+#endif
     if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
         fail("tmpfile");
     std::rewind(f);
