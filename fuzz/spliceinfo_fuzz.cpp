@@ -8,7 +8,10 @@
 // S5 and S6 records whose whole count field is not the number of data
 // records before them; its termination records are the join's S8 and S9
 // records, and one is a problem exactly when a data record follows one;
-// the JSON document is valid JSON in UTF-8; the listing is written too.
+// the join's start, in the model and in the JSON document, is that of the
+// join's first S8 or S9 record, or 0 (splicer's closing S7); the JSON
+// document is valid JSON in UTF-8; the listing is written too, and quiet
+// is its problem lines.
 // With regions made from the join (one over the first half of its first
 // range, one from its last range on): each region's use is the join's
 // bytes in it, in the model and in the JSON; there is an outside-region
@@ -55,6 +58,7 @@ struct decoded {
     std::uint64_t data_records = 0;
     std::uint64_t wrong_counts = 0; // S5 and S6 records that count other than the records before them
     std::uint64_t terminations = 0; // S8 and S9 records
+    std::uint64_t start = 0;        // the first one's start address; 0 for splicer's S7
     bool data_after_termination = false;
 };
 
@@ -99,7 +103,9 @@ decoded decode_join(const std::string& text)
             continue;
         }
         if (type == 8 || type == 9) {
-            ++d.terminations;
+            if (d.terminations++ == 0)
+                for (std::size_t i = 1; i <= width; ++i)
+                    d.start = d.start << 8 | bytes[i];
             continue;
         }
         ++d.data_records;
@@ -234,6 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_check(inside + at_end == join.terminations, "the termination records are the join's");
     fuzz_check((inside > 0) == join.data_after_termination,
                "a termination is a problem when data follows it");
+    fuzz_check(model.start.from_input == (join.terminations > 0), "the join starts at its first termination");
+    fuzz_check(!model.start.from_input || model.start.address == join.start,
+               "the join's start is its first's");
 
     const std::string json = written(write_json, &model);
     json_value document;
@@ -248,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "each JSON range is the join's");
     fuzz_check(document["join"]["data_records"].whole() == join.data_records,
                "the JSON counts the join's records");
+    fuzz_check(document["join"]["start_address"].whole() == join.start, "the JSON has the join's start");
     const std::string listing =
         written([](std::FILE* f, const join_model* m) { write_listing(f, m, 0); }, &model);
     fuzz_check(!listing.empty(), "the listing is written");
@@ -281,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (e.kind != KIND_OUTSIDE_REGION)
                 continue;
             ++entries;
-            counted += e.c;
+            counted += e.fields.outside_region.bytes;
             summed_up = summed_up || e.summary;
         }
         fuzz_check((entries > 0) == (outside > 0), "an outside-region problem when a record writes outside");

@@ -106,10 +106,10 @@ bool is_blank(const line_view& v)
 }
 
 // Every entry is added after the overlaps of the records before it.
-void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry& numbers = {})
+void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry_fields& fields = {})
 {
     add_pending(s);
-    if (add_entry(s->model, kind, s->input, line, continues, numbers) != 0)
+    if (add_entry(s->model, kind, s->input, line, continues, fields) != 0)
         s->out_of_memory = ENOMEM;
 }
 
@@ -154,7 +154,7 @@ void first_line(scanner* s, line_view v)
     parse_record(v.text, v.held, v.length, &r);
     if (is_blank(v)) {
         in->first_line = FIRST_LINE_BLANK;
-        note(s, KIND_FIRST_LINE_OTHER, 1, false, entry{.a = FIRST_LINE_BLANK});
+        note(s, KIND_FIRST_LINE_OTHER, 1, false, {.first_line_other = {.blank = true, .type = r.type}});
     } else if (r.fault == RECORD_OK && r.type == 0) {
         in->first_line = FIRST_LINE_HEADER;
         keep_header(s, v, r);
@@ -164,19 +164,23 @@ void first_line(scanner* s, line_view v)
         in->first_line_address = r.address;
         in->first_line_bytes = r.data_bytes;
         note(s, KIND_FIRST_LINE_DATA, 1, false,
-             entry{.a = static_cast<std::uint64_t>(r.type),
-                   .b = r.address,
-                   .c = r.data_bytes,
-                   .d = lost > 0 ? lost + 1 : 0,
-                   .e = lost > 0 ? s->pieces.data_bytes + r.data_bytes : 0});
+             {.first_line_data = {.type = r.type,
+                                  .address = r.address,
+                                  .bytes = r.data_bytes,
+                                  .lost_records = lost > 0 ? lost + 1 : 0,
+                                  .lost_bytes = lost > 0 ? s->pieces.data_bytes + r.data_bytes : 0}});
         return;
     } else {
         in->first_line = FIRST_LINE_OTHER;
-        note(s, KIND_FIRST_LINE_OTHER, 1, false,
-             entry{.a = FIRST_LINE_OTHER, .b = static_cast<std::uint64_t>(r.type)});
+        note(s, KIND_FIRST_LINE_OTHER, 1, false, {.first_line_other = {.blank = false, .type = r.type}});
     }
     if (lost > 0)
-        note(s, KIND_FIRST_LINE_DATA, 1, false, entry{.d = lost, .e = s->pieces.data_bytes});
+        note(s, KIND_FIRST_LINE_DATA, 1, false,
+             {.first_line_data = {.type = 0,
+                                  .address = 0,
+                                  .bytes = 0,
+                                  .lost_records = lost,
+                                  .lost_bytes = s->pieces.data_bytes}});
 }
 
 // The record's bytes outside every region are a problem. Records on
@@ -189,10 +193,13 @@ void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
         return;
     entry* last = last_entry(s->model, KIND_OUTSIDE_REGION, s->input);
     const bool run = continues_run(s, KIND_OUTSIDE_REGION) &&
-                     (last->summary || (last->b + 1 == part.first && last->d == part.nearest));
+                     (last->summary || (last->fields.outside_region.last + 1 == part.first &&
+                                        last->fields.outside_region.nearest == part.nearest));
     if (!run) {
         note(s, KIND_OUTSIDE_REGION, s->in->lines, false,
-             entry{.a = part.first, .b = part.last, .c = part.bytes, .d = part.nearest});
+             entry_fields{
+                 .outside_region = {
+                     .first = part.first, .last = part.last, .bytes = part.bytes, .nearest = part.nearest}});
         return;
     }
     // A run grows without a new entry: the records waiting need not go
@@ -203,8 +210,8 @@ void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
     }
     last->last_line = s->in->lines;
     ++last->lines;
-    last->b = part.last;
-    last->c += part.bytes;
+    last->fields.outside_region.last = part.last;
+    last->fields.outside_region.bytes += part.bytes;
 }
 
 void data_record(scanner* s, const srecord& r)
@@ -214,7 +221,7 @@ void data_record(scanner* s, const srecord& r)
     ++model->data_records;
     if ((r.type == 1 || r.type == 2) && !s->narrow_noted) {
         s->narrow_noted = true;
-        note(s, KIND_NARROW_DATA, s->in->lines, false, entry{.a = static_cast<std::uint64_t>(r.type)});
+        note(s, KIND_NARROW_DATA, s->in->lines, false);
     }
     // In 64 bits, so that nothing wraps. Past the top of its width an S1
     // or S2 record's bytes lie at their linear addresses, where loaders of
@@ -224,9 +231,10 @@ void data_record(scanner* s, const srecord& r)
     if (std::uint64_t{r.address} + r.data_bytes > top) {
         // An S3 record's text says what is left out: it runs with S3 alone.
         const entry* last = last_entry(model, KIND_ADDRESS_WRAP, s->input);
-        const bool run = continues_run(s, KIND_ADDRESS_WRAP) && (last->a == 3) == (r.type == 3);
+        const bool run =
+            continues_run(s, KIND_ADDRESS_WRAP) && (last->fields.address_wrap.type == 3) == (r.type == 3);
         note(s, KIND_ADDRESS_WRAP, s->in->lines, run,
-             entry{.a = static_cast<std::uint64_t>(r.type), .b = r.address, .c = r.data_bytes});
+             {.address_wrap = {.type = r.type, .address = r.address, .bytes = r.data_bytes}});
         if (r.type == 3)
             placed = top - r.address;
     }
@@ -266,21 +274,24 @@ void add_in_turn(scanner* s, const pending_record& p)
         const overlap_part& part = s->overlaps[k];
         // A run of records over the same earlier stretch is one entry.
         entry* last = last_entry(model, KIND_OVERLAP, s->input);
-        if (last != nullptr && !last->summary && part.first == last->b + 1 &&
-            part.earlier_input == last->earlier_input &&
+        overlap_fields* run = last != nullptr ? &last->fields.overlap : nullptr;
+        if (run != nullptr && !last->summary && part.first == run->last + 1 &&
+            part.earlier_input == run->earlier_input &&
             (last->last_line == s->last_data_line || last->last_line == p.line)) {
-            last->b = part.last;
-            last->d = part.earlier_last_line;
+            run->last = part.last;
+            run->earlier_last_line = part.earlier_last_line;
             if (last->last_line != p.line) {
                 last->last_line = p.line;
                 ++last->lines;
             }
             continue;
         }
-        entry numbers{
-            .a = part.first, .b = part.last, .c = part.earlier_first_line, .d = part.earlier_last_line};
-        numbers.earlier_input = part.earlier_input;
-        if (add_entry(model, KIND_OVERLAP, s->input, p.line, false, numbers) != 0)
+        const entry_fields fields{.overlap = {.first = part.first,
+                                              .last = part.last,
+                                              .earlier_first_line = part.earlier_first_line,
+                                              .earlier_last_line = part.earlier_last_line,
+                                              .earlier_input = part.earlier_input}};
+        if (add_entry(model, KIND_OVERLAP, s->input, p.line, false, fields) != 0)
             s->out_of_memory = ENOMEM;
     }
     s->last_data_line = p.line;
@@ -342,18 +353,21 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
     else
         parse_record(v.text, v.held, v.length, &r);
     if (r.fault != RECORD_OK) {
-        // Blank lines inside a run of lines that are not records belong to it.
-        const bool run = continues_run(s, KIND_NOT_A_RECORD);
+        // Blank lines inside a run of lines that are not records belong to
+        // it; Intel HEX lines are one entry of their own.
+        const bool intel_hex = r.fault == RECORD_NO_TYPE && reads_as_intel_hex(v.text, v.held, v.length);
+        const bool run = !intel_hex && continues_run(s, KIND_NOT_A_RECORD);
         if (run)
             s->blank_first = s->blank_last = 0;
         else
             flush_blanks(s);
         note(s, KIND_NOT_A_RECORD, s->in->lines, run,
-             entry{.a = static_cast<std::uint64_t>(r.fault),
-                   .b = r.column,
-                   .c = r.stated_count,
-                   .d = r.following_bytes,
-                   .e = static_cast<std::uint64_t>(r.type)});
+             {.not_a_record = {.fault = r.fault,
+                               .column = r.column,
+                               .stated_count = r.stated_count,
+                               .following_bytes = r.following_bytes,
+                               .type = r.type,
+                               .intel_hex = intel_hex}});
         s->last_marked = s->in->lines;
         return;
     }
@@ -362,7 +376,7 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
     ++in->records[r.type];
     if (r.stored_checksum != r.computed_checksum)
         note(s, KIND_CHECKSUM, s->in->lines, continues_run(s, KIND_CHECKSUM),
-             entry{.a = r.stored_checksum, .b = r.computed_checksum});
+             {.checksum = {.stored = r.stored_checksum, .computed = r.computed_checksum}});
     switch (r.type) {
     case 0:
         if (s->in->lines == 1)
@@ -383,17 +397,18 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
         for (std::size_t i = 0; i < r.data_bytes; ++i)
             count = count > (UINT64_MAX >> 8) ? UINT64_MAX : count << 8 | bytes[i];
         if (count != s->model->data_records)
-            note(s, KIND_COUNT_RECORD, s->in->lines, false,
-                 entry{.a = static_cast<std::uint64_t>(r.type), .b = count, .c = s->model->data_records});
+            note(
+                s, KIND_COUNT_RECORD, s->in->lines, false,
+                {.count_record = {.type = r.type, .count = count, .records_before = s->model->data_records}});
         break;
     }
     case 8:
     case 9:
         note(s, KIND_TERMINATION_INSIDE, s->in->lines, false,
-             entry{.a = static_cast<std::uint64_t>(r.type),
-                   .b = r.address,
-                   .c = s->model->data_records,
-                   .d = s->model->data_bytes});
+             {.termination = {.type = r.type,
+                              .start = r.address,
+                              .records_before = s->model->data_records,
+                              .bytes_before = s->model->data_bytes}});
         break;
     default: break;
     }
@@ -411,8 +426,7 @@ void stop_line(scanner* s, const line_view& v)
     if (r.fault == RECORD_OK) {
         in->stop_address_known = true;
         in->stop_address = r.address;
-        if (r.address != 0)
-            note(s, KIND_START_ADDRESS, s->in->lines, false, entry{.a = r.address});
+        note(s, KIND_START_ADDRESS, s->in->lines, false, {.start_address = {.address = r.address}});
     }
 }
 
@@ -479,7 +493,8 @@ void finish_input(scanner* s)
         note(s, KIND_NO_STOP, in->lines, false);
     if (in->after_data_records > 0)
         note(s, KIND_DATA_AFTER_STOP, s->first_after_data, false,
-             entry{.a = in->after_data_records, .b = in->after_bytes, .c = in->stop_line});
+             {.data_after_stop = {
+                  .records = in->after_data_records, .bytes = in->after_bytes, .stop_line = in->stop_line}});
 }
 
 // 0-15 for a hex digit, 16 for any other character.

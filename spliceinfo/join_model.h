@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "spliceinfo/address_map.h"
+#include "spliceinfo/entry_kinds.h"
 #include "spliceinfo/region_table.h"
 
 // What a later input's first line is; splicer drops it unread.
@@ -18,54 +19,6 @@ enum first_line_kind {
     FIRST_LINE_DATA,   // an S1, S2 or S3 record
     FIRST_LINE_BLANK,
     FIRST_LINE_OTHER,
-};
-
-enum entry_kind {
-    // Problems: each makes the exit status 1.
-    KIND_NOT_A_RECORD,
-    KIND_CHECKSUM,
-    KIND_TERMINATION_INSIDE,
-    KIND_COUNT_RECORD,
-    KIND_FIRST_LINE_DATA,
-    KIND_DATA_AFTER_STOP,
-    KIND_OVERLAP,
-    KIND_ADDRESS_WRAP,
-    KIND_OUTSIDE_REGION,
-    // Notes.
-    KIND_START_ADDRESS,
-    KIND_NARROW_DATA,
-    KIND_BLANK_LINE,
-    KIND_EMPTY_INPUT,
-    KIND_FIRST_LINE_OTHER,
-    KIND_NO_STOP,
-    KIND_HEADER_INSIDE,
-    KIND_TERMINATION_AT_END,
-    KIND_COUNT,
-};
-
-// The name of a kind as the listings show it: "not-a-record".
-const char* kind_name(entry_kind kind);
-
-// 1 for the kinds that make the exit status 1.
-inline int is_problem(entry_kind kind)
-{
-    return kind <= KIND_OUTSIDE_REGION;
-}
-
-// One problem or note. A run of the same kind on lines that follow each
-// other (blank lines between not counted) is one entry from `line` to
-// `last_line`; `lines` is how many lines it stands for. The numbers `a` to
-// `e` hold what its text says, by kind; the text is written when the
-// listing is.
-struct entry {
-    entry_kind kind = KIND_NOT_A_RECORD;
-    int input = 0;
-    std::uint64_t line = 0;
-    std::uint64_t last_line = 0;
-    std::uint64_t lines = 0;
-    std::uint64_t a = 0, b = 0, c = 0, d = 0, e = 0;
-    int earlier_input = 0; // overlap: the input that wrote the addresses first
-    bool summary = false;  // more lines of this kind than are shown one by one
 };
 
 // The most data bytes a record holds: a byte count of FF less a 2-byte
@@ -102,6 +55,19 @@ struct input_summary {
     std::uint64_t shown[KIND_COUNT];
     // Where the last entry of each kind is, for runs; -1 for none.
     long last_entry[KIND_COUNT];
+    long intel_hex_entry; // the not-a-record entry of its Intel HEX lines; -1 for none
+};
+
+// The join's start as a loader takes it: that of the first termination
+// record (S7, S8 or S9) of the joined file. splicer stops each input at its
+// S7 line, so that record is an input's S8 or S9 that splicer copies, or
+// else splicer's closing S7, whose start is 0.
+struct join_start {
+    bool from_input; // false: splicer's closing S7
+    int input;
+    std::uint64_t line;
+    int type;
+    std::uint64_t address;
 };
 
 // The inputs and entries are arrays that double as they fill, so that the
@@ -118,6 +84,7 @@ struct join_model {
     std::size_t entry_count;
     std::size_t entry_room;
     region_table* regions; // --region's, or null: then no byte is outside
+    join_start start;
 };
 
 void init_join_model(join_model* model);
@@ -130,25 +97,38 @@ int add_input(join_model* model, const char* name, int position);
 // Records an entry on `line` of `input`, or lengthens the run it continues.
 // `continues` says whether the line follows the run's last line, blank
 // lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
-// memory can be had for a new entry.
+// memory can be had for a new entry. The lines of an input that read as
+// Intel HEX records are one entry, however they lie, not part of a run of
+// other lines that are no records. A termination record copied into the
+// join (KIND_TERMINATION_INSIDE) is the join's start when it is the first.
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
-              const entry& numbers);
+              const entry_fields& fields);
+
+// Whether a line that is no S-record reads as an Intel HEX record: ":",
+// then pairs of hex digits, a byte count, a 2-byte address, a record type
+// 00 to 05, the data the count says and a checksum. `length` may be larger
+// than the characters held (`held`).
+bool reads_as_intel_hex(const char* text, std::size_t held, std::size_t length);
 
 // The last entry of a kind and input, or null.
 entry* last_entry(join_model* model, entry_kind kind, int input);
 
 // Settles what can only be known at the end: a termination record with
-// no data record after it in the join is a note, not a problem.
+// no data record after it in the join is a note, not a problem; an input's
+// S7 start (KIND_START_ADDRESS, noted for each) that is the join's start
+// is no note.
 void finish_join_model(join_model* model);
 
 // How many entries are problems.
 std::uint64_t problem_count(const join_model* model);
 
 // The text of an entry, without file, line and kind: `head`, then for an
-// overlap the earlier input's name and `tail`. Every other part is short.
+// overlap or a kind that names the join's start record an input's name and
+// `tail`. Every other part is short.
+// Written by the entry's kind (entry_text.cpp).
 struct entry_words {
     char head[400];
-    const char* name; // null but for an overlap
+    const char* name; // null when the text names no input
     char tail[48];
 };
 

@@ -8,7 +8,7 @@
 
 // The version of spliceinfo.schema.json that the JSON document follows,
 // its first member: a member added or changed raises it.
-constexpr int SPLICEINFO_SCHEMA_VERSION = 1;
+constexpr int SPLICEINFO_SCHEMA_VERSION = 2;
 
 // With `quiet` the listing is its problem lines alone, as they stand in the
 // whole listing: nothing for a join without a problem.

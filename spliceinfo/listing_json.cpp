@@ -123,10 +123,19 @@ void write_json(std::FILE* out, const join_model* model)
     print_text(out, model->input_count == 0 ? "],\n" : "\n  ],\n");
     print_text(out, "  \"join\": {\n    \"ranges\": ");
     json_ranges(out, &model->addresses, next_merged_range, "    ");
+    const join_start& start = model->start;
     print_to(out,
              ",\n    \"bytes\": %" PRIu64 ",\n    \"data_records\": %" PRIu64
-             ",\n    \"start_address\": 0\n  },\n  \"problems\": ",
-             written_bytes(&model->addresses), model->data_records);
+             ",\n    \"start_address\": %" PRIu64 ",\n    \"start_record\": ",
+             written_bytes(&model->addresses), model->data_records, start.from_input ? start.address : 0);
+    if (start.from_input) {
+        print_text(out, "{\"file\": ");
+        json_write_c_string(out, model->inputs[start.input].name);
+        print_to(out, ", \"line\": %" PRIu64 ", \"type\": \"S%d\"}", start.line, start.type);
+    } else {
+        print_text(out, "null");
+    }
+    print_text(out, "\n  },\n  \"problems\": ");
     json_entries(out, model, true);
     print_text(out, ",\n  \"notes\": ");
     json_entries(out, model, false);

@@ -157,7 +157,12 @@ void write_listing(std::FILE* out, const join_model* model, int quiet)
     label(out, "data records");
     print_to(out, "%" PRIu64 "\n", model->data_records);
     label(out, "start");
-    print_text(out, "00000000, splicer's closing S7 record\n");
+    const join_start& start = model->start;
+    if (start.from_input)
+        print_to(out, "%08" PRIX64 ", the S%d record at %s:%" PRIu64 "\n", start.address, start.type,
+                 model->inputs[start.input].name, start.line);
+    else
+        print_text(out, "00000000, splicer's closing S7 record\n");
     write_entries(out, model, true, true);
     write_entries(out, model, false, true);
 }

@@ -229,7 +229,8 @@ void write_map(std::FILE* out, const join_model* model)
     // The overlaps the problems name; of a run summed up, its first.
     for (std::size_t k = 0; k < model->entry_count; ++k)
         if (model->entries[k].kind == KIND_OVERLAP)
-            paint(&p, model->entries[k].a, model->entries[k].b, PAINT_OVERLAP, 0);
+            paint(&p, model->entries[k].fields.overlap.first, model->entries[k].fields.overlap.last,
+                  PAINT_OVERLAP, 0);
     if (model->regions != nullptr)
         paint_outside(&p, model);
     print_to(out, "map: a cell is %s, a row %s\n", region_size_text(std::uint64_t{1} << p.cell_shift).text,

@@ -239,7 +239,7 @@ std::vector<memory_case> spliceinfo_rows()
          .run = {.args = {"--json", "a.srec", "missing.srec", "many.srec", "a.srec"},
                  .given = {{"a.srec", HDR + E2000 + S7}, {"many.srec", MANY_RANGES}},
                  .status = 2,
-                 .out = "{\n  \"schema_version\": 1,\n  \"inputs\": [],\n  \"join\": null,\n"
+                 .out = "{\n  \"schema_version\": 2,\n  \"inputs\": [],\n  \"join\": null,\n"
                         "  \"problems\": [],\n  \"notes\": [],\n"
                         "  \"error\": {\"file\": \"many.srec\", \"text\": \"Cannot allocate memory\"}\n}\n",
                  .err = "%P: missing.srec: No such file or directory\n%P: many.srec" + NO_MEMORY}},

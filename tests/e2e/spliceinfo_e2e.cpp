@@ -95,6 +95,18 @@ const shown_input RAM_SHOWN = {
     .records = "3 S3",
     .ranges = {"20000000-2000001F         32 bytes", "20005000-20005000          1 byte"},
     .stop = "line 5, S7 start address 00000000"};
+// What arm-none-eabi-objcopy -j .calibration writes of an ELF without that
+// section, whose entry is FC00.
+const std::string CFG_EMPTY = "S015000061726D2D6366672D656D7074792E7372656316\n"
+                              "S903FC0000\n";
+const std::string RE000_4 = "0000E000-0000E003          4 bytes";
+
+// What objcopy -O ihex writes, with CR LF line ends: an extended linear
+// address, two data records and the end of file.
+const std::string IHEX = ":020000040800F2\r\n"
+                         ":0400000001020304F2\r\n"
+                         ":0400040005060708DA\r\n"
+                         ":00000001FF\r\n";
 
 // Lines that are not records, each between two good ones, so that none
 // continues another's run.
@@ -156,7 +168,7 @@ const std::string HUGE_LINE = "S3FF" + std::string(300000, '0') + "\n";
 
 // The clean join as one JSON document.
 const std::string CLEAN_JSON = R"({
-  "schema_version": 1,
+  "schema_version": 2,
   "inputs": [
     {
       "name": "boot.srec",
@@ -192,7 +204,8 @@ const std::string CLEAN_JSON = R"({
     ],
     "bytes": 99,
     "data_records": 7,
-    "start_address": 0
+    "start_address": 0,
+    "start_record": null
   },
   "problems": [],
   "notes": [
@@ -277,7 +290,7 @@ std::string records_out_of_order_listing(const std::string& name, unsigned count
 
 // The document of an input whose read failed.
 const std::string READ_ERROR_JSON = R"({
-  "schema_version": 1,
+  "schema_version": 2,
   "inputs": [
     {
       "name": "/proc/self/mem",
@@ -295,7 +308,8 @@ const std::string READ_ERROR_JSON = R"({
     "ranges": [],
     "bytes": 0,
     "data_records": 0,
-    "start_address": 0
+    "start_address": 0,
+    "start_record": null
   },
   "problems": [],
   "notes": []
@@ -326,8 +340,57 @@ const std::vector<e2e_case>& cases()
              {"00001000-00001007          8 bytes"}, "8", "2", {},
              {"boot.s19:2: narrow-data: S1/S2 data (2/0 records) ends with splicer's S7, meant for S3",
               "boot.s19:4: termination-at-end: S9 (start 1000) with no data record after it in the join: "
-              "a second termination record",
-              "boot.s19:4: no-stop: no S7 line: copied to its end"})},
+              "the first termination record, so the join starts at 00001000",
+              "boot.s19:4: no-stop: no S7 line: copied to its end"},
+             "00001000, the S9 record at boot.s19:4")},
+        // A loader starts where the joined file's first termination record
+        // says: an S9 that splicer copies comes before splicer's S7.
+        {.name = "s19_file_starts_at_its_s9",
+         .args = {"hc11-boot.s19"},
+         .given = {{"hc11-boot.s19", HDR + rec(1, 0xE000, "01020304") + "S903E0001C\n"}},
+         .status = 0,
+         .out = listing(
+             {small("hc11-boot.s19", "3", "1 S0, 1 S1, 1 S9", {RE000_4}, "")}, {RE000_4}, "4", "1", {},
+             {"hc11-boot.s19:2: narrow-data: S1/S2 data (1/0 records) ends with splicer's S7, meant "
+              "for S3",
+              "hc11-boot.s19:3: termination-at-end: S9 (start E000) with no data record after it in "
+              "the join: the first termination record, so the join starts at 0000E000",
+              "hc11-boot.s19:3: no-stop: no S7 line: copied to its end"},
+             "0000E000, the S9 record at hc11-boot.s19:3")},
+        // An S3 input's S9, the join's first entry, ends it as well.
+        {.name = "s3_file_ends_in_s9",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + E2000 + S9}},
+         .status = 0,
+         .out = listing(
+             {small("a.srec", "3", "1 S0, 1 S3, 1 S9", {R2000_4}, "")}, {R2000_4}, "4", "1", {},
+             {"a.srec:3: termination-at-end: S9 (start 1000) with no data record after it in the join: "
+              "the first termination record, so the join starts at 00001000",
+              "a.srec:3: no-stop: no S7 line: copied to its end"},
+             "00001000, the S9 record at a.srec:3")},
+        // A section that objcopy found empty: a header and the ELF's entry
+        // as an S9, which every input's S7 start gives way to.
+        {.name = "empty_section_file_gives_the_start",
+         .args = {"boot.srec", "app.srec", "arm-cfg-empty.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}, {"arm-cfg-empty.srec", CFG_EMPTY}},
+         .status = 0,
+         .out = listing(
+             {BOOT_SHOWN,
+              APP_SHOWN,
+              {.name = "arm-cfg-empty.srec",
+               .lines = "2",
+               .header = "\"arm-cfg-empty.srec\"",
+               .first_line = "dropped: S0 header",
+               .records = "1 S9"}},
+             {"08000000-0800001F         32 bytes", "08004000-08004042         67 bytes"}, "99", "7", {},
+             {"boot.srec:4: start-address: start address 08000000 becomes 0000FC00 in the join, from "
+              "the S9 record at arm-cfg-empty.srec:2",
+              "app.srec:7: start-address: start address 08004000 becomes 0000FC00 in the join, from "
+              "the S9 record at arm-cfg-empty.srec:2",
+              "arm-cfg-empty.srec:2: termination-at-end: S9 (start FC00) with no data record after it "
+              "in the join: the first termination record, so the join starts at 0000FC00",
+              "arm-cfg-empty.srec:2: no-stop: no S7 line: copied to its end"},
+             "0000FC00, the S9 record at arm-cfg-empty.srec:2")},
         {.name = "lf_line_ends_same_picture",
          .args = {"boot.srec", "app.srec"},
          .given = {{"boot.srec", replace_all(BOOT, "\r\n", "\n")},
@@ -352,7 +415,10 @@ const std::vector<e2e_case>& cases()
              {"boot.s19:4: termination-inside: S9 (start 1000) in the join: a loader stops here, "
               "before 2 data records (8 bytes)"},
              {"boot.s19:2: narrow-data: S1/S2 data (2/0 records) ends with splicer's S7, meant for S3",
-              "boot.s19:4: no-stop: no S7 line: copied to its end"})},
+              "boot.s19:4: no-stop: no S7 line: copied to its end",
+              "app.srec:4: start-address: start address 00000000 becomes 00001000 in the join, from the S9 "
+              "record at boot.s19:4"},
+             "00001000, the S9 record at boot.s19:4")},
         {.name = "overlap_across_files",
          .args = {"a.srec", "b.srec"},
          .given = {{"a.srec", HDR + E2000 + E2004 + S7}, {"b.srec", HDR + rec(3, 0x2002, "C1C2C3C4") + S7}},
@@ -391,6 +457,47 @@ const std::vector<e2e_case>& cases()
                          "bad.srec:10: not-a-record: too short for S1: 0 bytes after the byte count",
                          "bad.srec:12: not-a-record: byte count 07 (7) but 6 bytes follow"},
                         {})},
+        // Intel HEX is named once an input, with how to convert it.
+        {.name = "intel_hex_is_named",
+         .args = {"boot.srec", "app.hex"},
+         .given = {{"boot.srec", HDR + E2000 + S7}, {"app.hex", IHEX}},
+         .status = 1,
+         .out =
+             listing(
+                 {small("boot.srec", "3", "1 S0, 1 S3", {R2000_4}, "3"),
+                  {.name = "app.hex",
+                   .lines = "4",
+                   .first_line = "dropped: neither an S0 header nor a data record"}},
+                 {R2000_4}, "4", "1",
+                 {"app.hex:2: not-a-record: Intel HEX, not S-records: 3 lines of this input are Intel HEX "
+                  "records; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                  "-intel -o OUT -address-length=4"},
+                 {"app.hex:1: first-line-other: first line, dropped unread, is no S0 header or data record",
+                  "app.hex:4: no-stop: no S7 line: copied to its end"})},
+        // Other lines that are no records keep their texts and runs; a line
+        // that only begins with ":" is no Intel HEX record.
+        {.name = "intel_hex_among_other_lines",
+         .args = {"a.srec"},
+         .given = {{"a.srec", HDR + ":0400000001020304F2\n" + "junk\n" + "more junk\n" + ":10000000AA\n" +
+                                  E2000 + ":00000001FF\n" + S7}},
+         .status = 1,
+         .out =
+             listing({small("a.srec", "8", "1 S0, 1 S3", {R2000_4}, "8")}, {R2000_4}, "4", "1",
+                     {"a.srec:2: not-a-record: Intel HEX, not S-records: 2 lines of this input are Intel HEX "
+                      "records; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                      "-intel -o OUT -address-length=4",
+                      "a.srec:3-5: not-a-record: does not begin with S and a type digit (first of 3 lines)"},
+                     {})},
+        {.name = "one_intel_hex_line",
+         .args = {"a.hex"},
+         .given = {{"a.hex", ":00000001FF\n"}},
+         .status = 1,
+         .out =
+             listing({{.name = "a.hex", .lines = "1"}}, {}, "0", "0",
+                     {"a.hex:1: not-a-record: Intel HEX, not S-records: 1 line of this input is an Intel HEX "
+                      "record; convert it with objcopy -I ihex -O srec --srec-forceS3 IN OUT or srec_cat IN "
+                      "-intel -o OUT -address-length=4"},
+                     {"a.hex:1: no-stop: no S7 line: copied to its end"})},
         {.name = "elf_by_mistake_gives_few_lines",
          .args = {"boot.srec", "prog.elf"},
          .given = {{"boot.srec", HDR + E2000 + S7}, {"prog.elf", ELF}},
@@ -490,10 +597,10 @@ const std::vector<e2e_case>& cases()
               "a.s19:5: address-wrap: S3 at FFFFFFFE with 3 bytes runs past FFFFFFFF; 1 byte past it left "
               "out"},
              {"a.s19:2: narrow-data: S1/S2 data (2/1 records) ends with splicer's S7, meant for S3",
-              "a.s19:7: termination-at-end: S9 (start 1000) with no data record after it in the join: a "
-              "second "
-              "termination record",
-              "a.s19:7: no-stop: no S7 line: copied to its end"})},
+              "a.s19:7: termination-at-end: S9 (start 1000) with no data record after it in the join: the "
+              "first termination record, so the join starts at 00001000",
+              "a.s19:7: no-stop: no S7 line: copied to its end"},
+             "00001000, the S9 record at a.s19:7")},
         // A line of blanks and tabs is no record to a loader.
         {.name = "blanks_and_tabs_are_no_record",
          .args = {"a.srec"},
@@ -1049,16 +1156,6 @@ const std::vector<e2e_case>& cases()
          .args = {"-q", "--map", "missing.srec"},
          .status = 2,
          .err = "%P: --map and --quiet cannot be used together\n"},
-        // The first entry of the join is an S9 with no data after it.
-        {.name = "termination_that_is_the_first_entry",
-         .args = {"a.srec"},
-         .given = {{"a.srec", HDR + E2000 + S9}},
-         .status = 0,
-         .out = listing(
-             {small("a.srec", "3", "1 S0, 1 S3, 1 S9", {R2000_4}, "")}, {R2000_4}, "4", "1", {},
-             {"a.srec:3: termination-at-end: S9 (start 1000) with no data record after it in the join: "
-              "a second termination record",
-              "a.srec:3: no-stop: no S7 line: copied to its end"})},
         // A record that closes the gap below a stretch and reaches into its
         // second record names both of its lines.
         {.name = "overlap_of_a_record_that_closes_a_gap",
@@ -1272,6 +1369,7 @@ const std::vector<json_row>& json_rows()
         // is not UTF-8 names no file there.
         {"name_not_utf8", {{"caf\xE9.srec", HDR + E2000 + S7}}, 0, 2},
         {"name_utf8", {{"caf\xC3\xA9.srec", HDR + E2000 + S7}}, 0},
+        {"intel_hex", {{"a.srec", HDR + E2000 + S9}, {"b.hex", IHEX}}, 1},
         {"empty", {{"empty.srec", ""}}, 0},
     };
     return rows;
@@ -1320,12 +1418,13 @@ TEST(spliceinfo_json_schema, refuses_a_document_it_does_not_describe)
     remove_tree(dir);
     const std::string document = replace_all(r.out, "\r\n", "\n");
     EXPECT_EQ(json_schema_errors(schema, document), "");
-    const std::string start = ",\n    \"start_address\": 0\n";
+    const std::string start = ",\n    \"start_address\": 0,\n";
     ASSERT_NE(document.find(start), std::string::npos) << document;
     const std::string broken[] = {
-        replace_all(document, start, "\n"),
+        replace_all(document, start, ",\n"),
+        replace_all(document, "\"start_record\": null", "\"start_record\": 0"),
         replace_all(document, "  \"problems\": [", "  \"verdict\": 1,\n  \"problems\": ["),
-        replace_all(document, "\"schema_version\": 1,", "\"schema_version\": 2,"),
+        replace_all(document, "\"schema_version\": 2,", "\"schema_version\": 1,"),
     };
     for (const std::string& text : broken)
         EXPECT_NE(json_schema_errors(schema, text), "") << text;
@@ -1343,6 +1442,7 @@ struct tool_row {
     std::vector<std::string> args;
     int status;
     std::string report; // from "problems:" to the end
+    std::string start = "00000000, splicer's closing S7 record";
 };
 
 const std::vector<tool_row>& tool_rows()
@@ -1362,9 +1462,9 @@ const std::vector<tool_row>& tool_rows()
          "boot.srec:258: no-stop: no S7 line: copied to its end\n"
          "app.srec:2: narrow-data: S1/S2 data (512/0 records) ends with splicer's S7, meant for S3\n"
          "app.srec:514: termination-at-end: S9 (start 2000) with no data record after it in the join: a "
-         "second "
-         "termination record\n"
-         "app.srec:514: no-stop: no S7 line: copied to its end\n"},
+         "second termination record; the join starts at 00000000, from the S9 record at boot.srec:258\n"
+         "app.srec:514: no-stop: no S7 line: copied to its end\n",
+         "00000000, the S9 record at boot.srec:258"},
         {"objcopy_s19_file_alone",
          {"objcopy"},
          {"objcopy -I binary -O srec boot.bin boot.srec"},
@@ -1373,10 +1473,45 @@ const std::vector<tool_row>& tool_rows()
          "problems: none\n"
          "notes: 3\n"
          "boot.srec:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
-         "boot.srec:258: termination-at-end: S9 (start 0000) with no data record after it in the join: a "
-         "second "
-         "termination record\n"
-         "boot.srec:258: no-stop: no S7 line: copied to its end\n"},
+         "boot.srec:258: termination-at-end: S9 (start 0000) with no data record after it in the join: the "
+         "first termination record, so the join starts at 00000000\n"
+         "boot.srec:258: no-stop: no S7 line: copied to its end\n",
+         "00000000, the S9 record at boot.srec:258"},
+        // Every loader starts the join at the S9's E000, before splicer's S7.
+        {"objcopy_s19_file_starts_at_its_s9",
+         {"objcopy"},
+         {"objcopy -I binary -O srec --change-addresses 0xE000 boot.bin hc11-boot.s19"},
+         {"hc11-boot.s19"},
+         0,
+         "problems: none\n"
+         "notes: 3\n"
+         "hc11-boot.s19:2: narrow-data: S1/S2 data (256/0 records) ends with splicer's S7, meant for S3\n"
+         "hc11-boot.s19:258: termination-at-end: S9 (start E000) with no data record after it in the join: "
+         "the first termination record, so the join starts at 0000E000\n"
+         "hc11-boot.s19:258: no-stop: no S7 line: copied to its end\n",
+         "0000E000, the S9 record at hc11-boot.s19:258"},
+        // The section asked for is missing: objcopy writes the header and
+        // the entry's S9, and the join starts there.
+        {"empty_section_after_the_application",
+         {"objcopy", "arm-none-eabi-objcopy"},
+         {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin arm-boot.srec",
+          "objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08004000 app.bin arm-app.srec",
+          "arm-none-eabi-objcopy -I binary -O srec --srec-forceS3 -j .calibration --set-start 0xFC00 "
+          "boot.bin "
+          "arm-cfg-empty.srec"},
+         {"arm-boot.srec", "arm-app.srec", "arm-cfg-empty.srec"},
+         0,
+         "problems: none\n"
+         "notes: 4\n"
+         "arm-boot.srec:258: start-address: start address 08000000 becomes 0000FC00 in the join, from the S9 "
+         "record at arm-cfg-empty.srec:2\n"
+         "arm-app.srec:514: start-address: start address 08004000 becomes 0000FC00 in the join, from the S9 "
+         "record at arm-cfg-empty.srec:2\n"
+         "arm-cfg-empty.srec:2: termination-at-end: S9 (start FC00) with no data record after it in the "
+         "join: "
+         "the first termination record, so the join starts at 0000FC00\n"
+         "arm-cfg-empty.srec:2: no-stop: no S7 line: copied to its end\n",
+         "0000FC00, the S9 record at arm-cfg-empty.srec:2"},
         {"application_with_cr_line_ends",
          {"objcopy"},
          {"objcopy -I binary -O srec --srec-forceS3 --change-addresses 0x08000000 boot.bin boot.srec",
@@ -1467,6 +1602,8 @@ TEST_P(spliceinfo_tools, report)
     const std::size_t at = r.out.find("problems:");
     const std::string report = at == std::string::npos ? r.out : r.out.substr(at);
     EXPECT_EQ(report, target.windows ? with_crlf(row.report) : row.report);
+    const std::string start = "\n  start        " + row.start + (target.windows ? "\r\n" : "\n");
+    EXPECT_NE(r.out.find(start), std::string::npos) << r.out;
     remove_tree(dir);
 }
 

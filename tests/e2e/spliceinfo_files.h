@@ -36,7 +36,8 @@ inline std::string rows(const std::vector<std::string>& ranges)
 inline std::string listing(const std::vector<shown_input>& inputs,
                            const std::vector<std::string>& join_ranges, const std::string& bytes,
                            const std::string& records, const std::vector<std::string>& problems,
-                           const std::vector<std::string>& notes)
+                           const std::vector<std::string>& notes,
+                           const std::string& start = "00000000, splicer's closing S7 record")
 {
     std::string text;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -51,7 +52,7 @@ inline std::string listing(const std::vector<shown_input>& inputs,
                 rows(in.ranges) + "  stop         " + in.stop + "\n  after stop   " + in.after + "\n";
     }
     text += "join\n" + rows(join_ranges) + "  bytes        " + bytes + "\n  data records " + records +
-            "\n  start        00000000, splicer's closing S7 record\n";
+            "\n  start        " + start + "\n";
     for (const auto* list : {&problems, &notes}) {
         const char* heading = list == &problems ? "problems" : "notes";
         text += std::string(heading) + ": " + (list->empty() ? "none" : std::to_string(list->size())) + "\n";
@@ -164,7 +165,7 @@ inline std::string spread_json()
         return text + "\n" + std::string(indent).substr(2) + "]";
     };
     const std::string n = std::to_string(SPREAD);
-    return "{\n  \"schema_version\": 1,\n  \"inputs\": [\n"
+    return "{\n  \"schema_version\": 2,\n  \"inputs\": [\n"
            "    {\n      \"name\": \"spread.srec\",\n      \"lines\": " +
            std::to_string(SPREAD + 2) + ",\n      \"header\": \"HDR\",\n      \"first_line\": \"kept\",\n" +
            "      \"ranges\": " + ranges("        ") +
@@ -176,7 +177,8 @@ inline std::string spread_json()
            "null\n    }\n  ],\n" +
            "  \"join\": {\n    \"ranges\": " + ranges("      ") +
            ",\n    \"bytes\": " + std::to_string(4 * SPREAD) + ",\n    \"data_records\": " + n +
-           ",\n    \"start_address\": 0\n  },\n  \"problems\": [],\n  \"notes\": []\n}\n";
+           ",\n    \"start_address\": 0,\n    \"start_record\": null\n  },\n  \"problems\": [],\n  "
+           "\"notes\": []\n}\n";
 }
 
 const std::string NO_MEMORY = ": Cannot allocate memory\n";

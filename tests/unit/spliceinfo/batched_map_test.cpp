@@ -212,11 +212,11 @@ TEST(batched_map, is_the_map_of_the_records_one_by_one)
         const found_overlap& o = expected_overlaps[next++];
         EXPECT_EQ(e.input, o.input) << i;
         EXPECT_EQ(e.line, o.line) << i;
-        EXPECT_EQ(e.a, o.part.first) << i;
-        EXPECT_EQ(e.b, o.part.last) << i;
-        EXPECT_EQ(e.c, o.part.earlier_first_line) << i;
-        EXPECT_EQ(e.d, o.part.earlier_last_line) << i;
-        EXPECT_EQ(e.earlier_input, o.part.earlier_input) << i;
+        EXPECT_EQ(e.fields.overlap.first, o.part.first) << i;
+        EXPECT_EQ(e.fields.overlap.last, o.part.last) << i;
+        EXPECT_EQ(e.fields.overlap.earlier_first_line, o.part.earlier_first_line) << i;
+        EXPECT_EQ(e.fields.overlap.earlier_last_line, o.part.earlier_last_line) << i;
+        EXPECT_EQ(e.fields.overlap.earlier_input, o.part.earlier_input) << i;
     }
     EXPECT_EQ(next, expected_overlaps.size());
     EXPECT_TRUE(checksum);
