@@ -44,9 +44,11 @@ function(deb_build dir)
     file(WRITE ${tree}/${leftover} "left by a build\n")
   endforeach()
 
+  # A cross build runs no test, and takes the profiles Debian's cross
+  # builders give it: the tests' Build-Depends are not needed for the target.
   set(host "")
   if(ARGV1)
-    set(host -a ${ARGV1})
+    set(host -a ${ARGV1} -Pcross,nocheck)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH
       dpkg-buildpackage -us -uc -jauto ${host}
