@@ -86,18 +86,6 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${packages}")
 endif()
 
-# The Windows programs write CR LF where the expected files hold LF.
-function(expected_output name var)
-  set(path ${SOURCE_DIR}/tests/data/${name})
-  if(GENERATOR STREQUAL "ZIP")
-    file(READ ${path} text)
-    string(REPLACE "\n" "\r\n" text "${text}")
-    set(path ${WORK}/expected-${name})
-    file(WRITE ${path} "${text}")
-  endif()
-  set(${var} ${path} PARENT_SCOPE)
-endfunction()
-
 function(gunzip input output)
   find_program(GZIP gzip REQUIRED)
   execute_process(COMMAND ${GZIP} -dc ${input} OUTPUT_FILE ${output} RESULT_VARIABLE status)
@@ -133,13 +121,6 @@ else()
   expect_same(${root}/CHANGELOG.md ${SOURCE_DIR}/CHANGELOG.md)
 endif()
 
-function(run_installed)
-  execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
-    message(FATAL_ERROR "${ARGN}: exit ${status}\n${errors}")
-  endif()
-endfunction()
-
 foreach(program IN LISTS PROGRAMS)
   if(NOT EXISTS ${root}/bin/${program}${exe})
     message(FATAL_ERROR "${packages} has no bin/${program}${exe}")
@@ -171,58 +152,22 @@ foreach(program IN LISTS PROGRAMS)
   endif()
 endforeach()
 
-set(examples ${SOURCE_DIR}/examples)
-foreach(image boot flash)
-  run_installed(${root}/bin/tailswap${exe} -le ${examples}/${image}.hex ${WORK}/${image}-le.hex)
-  expected_output(${image}-le.hex expected)
-  expect_same(${WORK}/${image}-le.hex ${expected})
-endforeach()
-# The inputs have CR LF line ends, so the joined file has them on either system.
-run_installed(${root}/bin/splicer${exe} ${examples}/bootloader.srec ${examples}/application.srec
-  ${WORK}/flash.srec)
-expect_same(${WORK}/flash.srec ${SOURCE_DIR}/tests/data/flash.srec)
-# tableinfo lists the example boot image's four sections, of 10, 7, 12 and
-# 3 bytes.
-execute_process(COMMAND ${EMULATOR} ${root}/bin/tableinfo${exe} ${examples}/boot.hex
-  OUTPUT_FILE ${WORK}/boot-listing.txt RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "tableinfo ${examples}/boot.hex: exit ${status}\n${errors}")
+# The installed programs on the examples and the demo, as the package's
+# autopkgtest runs them (debian/tests/installed-examples).
+set(ROOT ${root})
+set(EXE ${exe})
+set(CRLF OFF)
+if(GENERATOR STREQUAL "ZIP")
+  set(CRLF ON)
 endif()
-expected_output(boot-listing.txt expected)
-expect_same(${WORK}/boot-listing.txt ${expected})
 # make_boot_image.py: in a .deb among the documentation's examples, in a
-# ZIP beside the programs; run where python3 is, it writes the example image.
+# ZIP beside the programs.
 if(GENERATOR STREQUAL "DEB")
-  set(script ${root}/share/doc/fwimage-tools/examples/make_boot_image.py)
+  set(SCRIPT ${root}/share/doc/fwimage-tools/examples/make_boot_image.py)
 else()
-  set(script ${root}/bin/make_boot_image.py)
+  set(SCRIPT ${root}/bin/make_boot_image.py)
 endif()
-if(NOT EXISTS ${script})
-  message(FATAL_ERROR "${packages} has no ${script}")
-endif()
-if(PYTHON)
-  execute_process(COMMAND ${PYTHON} ${script} --lead 424F4F54 --trailer FFFFFFFF
-      20000000=10111213141516171819 20000100=A1A2A3A4B1B2B3 20000200=C0C1C2C3C4C5C6C7C8C9CACB 20000300=E1E2E3
-    OUTPUT_FILE ${WORK}/boot.hex RESULT_VARIABLE status ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
-    message(FATAL_ERROR "${script}: exit ${status}\n${errors}")
-  endif()
-  expect_same(${WORK}/boot.hex ${examples}/boot.hex)
-endif()
-# Each program's part of the demo, run with the installed program, so that
-# a program added to the list runs from the package with no line here.
-foreach(program IN LISTS PROGRAMS)
-  set(demo ${examples}/demo_${program}.cmake)
-  if(EXISTS ${demo})
-    file(MAKE_DIRECTORY ${WORK}/demo)
-    execute_process(COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${EMULATOR};${root}/bin/${program}${exe}"
-        -DEXAMPLES=${examples} -DWORK=${WORK}/demo -P ${demo}
-      RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "demo_${program}.cmake with the installed ${program}${exe} failed:\n${log}")
-    endif()
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/installed_examples.cmake)
 message(STATUS "${packages}: unpacks, and its programs run the examples and the demo")
 if(GENERATOR STREQUAL "DEB")
   message(STATUS "Architecture: ${architecture}; Depends: ${depends}")

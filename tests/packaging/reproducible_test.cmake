@@ -3,7 +3,8 @@
 #   cmake -DSOURCE_DIR=top -DWORK=dir -DFIRST=dir -P reproducible_test.cmake
 # builds the Debian packages in WORK and compares them with those that
 # dpkg-buildpackage made in FIRST (the package_deb test), with diffoscope's
-# report where it is installed;
+# report where it is installed: the second build with nocheck, so the
+# packages are also the same whether the build ran the tests or not;
 #   cmake -DSOURCE_DIR=top -DWORK=dir -DGENERATOR=Ninja -DTOOLCHAIN=file -P reproducible_test.cmake
 # builds the Windows build twice and compares its ZIPs.
 cmake_minimum_required(VERSION 3.25)
@@ -13,6 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 
 set(pairs "")
 if(FIRST)
+  set(ENV{DEB_BUILD_OPTIONS} nocheck)
   deb_build(${WORK}/second-build)
   file(GLOB made RELATIVE ${FIRST} ${FIRST}/*.deb ${FIRST}/*.dsc ${FIRST}/*.tar.xz)
   foreach(file IN LISTS made)
