@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "common/growing_array.h"
-#include "spliceinfo/record_parse.h"
+#include "s_record/record_parse.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 constexpr int SPLICEINFO_SCHEMA_VERSION = 1;
 
 void write_listing(std::FILE* out, const join_model* model);
+// The listing's lines under "problems", alone: what splicer --check prints.
+void write_problem_lines(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);
 
 // What stands on standard output when the work could not be done for want

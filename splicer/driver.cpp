@@ -17,59 +17,31 @@
 #include "common/file_size_limit.h"
 #include "common/input_open.h"
 #include "common/output_close.h"
+#include "s_record/join_rules.h"
+#include "s_record/stop_line_scan.h"
 #include "splicer/driver.h"
-#include "splicer/line_scan.h"
 
 namespace {
 
-// Start address 0. Its line end follows the lines the run wrote.
-constexpr const char* CLOSING_RECORD = "S70500000000FA";
-
 enum copy_result { COPY_OK, COPY_READ_FAILED, COPY_WRITE_FAILED };
 
-// What the output has received so far, for the line ends the program adds.
-struct output_state {
-    bool wrote_any;
-    char last_byte;
-    bool crlf; // the last complete line written ended in CR LF
-};
-
-// Writes bytes that belong to the output and notes how the last complete
-// line among them ended.
-bool write_run(std::FILE* out, const char* bytes, std::size_t count, output_state* state)
+// Writes bytes that belong to the output and notes them for the line ends
+// the program adds.
+bool write_run(std::FILE* out, const char* bytes, std::size_t count, join_line_end* state)
 {
     if (count == 0)
         return true;
     if (std::fwrite(bytes, 1, count, out) != count)
         return false;
-    for (std::size_t i = count; i-- > 0;) {
-        if (bytes[i] == '\n') {
-            char before = i > 0 ? bytes[i - 1] : state->last_byte;
-            state->crlf = before == '\r';
-            break;
-        }
-    }
-    state->wrote_any = true;
-    state->last_byte = bytes[count - 1];
+    note_written(state, bytes, count);
     return true;
-}
-
-const char* line_end(const output_state* state)
-{
-#ifdef _WIN32
-    // The text stream writes LF as CR LF; a CR of our own would double it.
-    (void)state;
-    return "\n";
-#else
-    return state->crlf ? "\r\n" : "\n";
-#endif
 }
 
 // Copies one input up to its first line that begins "S7". The first line of
 // a later input is dropped whole, whatever its length. A lone "S" that ends
 // a block at a line start waits for the next block to tell whether the line
 // is an S7 line.
-copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char* block, output_state* state)
+copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char* block, join_line_end* state)
 {
     bool dropping = drop_first_line;
     bool at_line_start = !drop_first_line;
@@ -86,40 +58,37 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
 
         if (pending_s && n > 0) {
             pending_s = false;
-            if (block[0] == '7')
+            const char line_start[2] = {STOP_LINE_START[0], block[0]};
+            if (stop_at_line(line_start, 2, true) == LINE_STOPS)
                 return COPY_OK;
-            if (!write_run(out, "S", 1, state))
+            if (!write_run(out, STOP_LINE_START, 1, state))
                 return COPY_WRITE_FAILED;
             at_line_start = false;
         }
         if (dropping) {
-            const void* lf = n > 0 ? std::memchr(block, '\n', n) : nullptr;
-            if (lf != nullptr) {
-                pos = static_cast<std::size_t>(static_cast<const char*>(lf) - block) + 1;
+            pos = dropped_line_end(block, n);
+            if (pos < n || (n > 0 && block[n - 1] == '\n')) {
                 dropping = false;
                 at_line_start = true;
-            } else {
-                pos = n;
             }
         }
 
         std::size_t run_start = pos;
         while (pos < n) {
             if (at_line_start) {
-                if (block[pos] == 'S') {
-                    if (pos + 1 == n) {
-                        // The next block says whether this is an S7 line.
-                        if (!write_run(out, block + run_start, pos - run_start, state))
-                            return COPY_WRITE_FAILED;
-                        run_start = n;
-                        pending_s = true;
-                        break;
-                    }
-                    if (block[pos + 1] == '7') {
-                        if (!write_run(out, block + run_start, pos - run_start, state))
-                            return COPY_WRITE_FAILED;
-                        return COPY_OK;
-                    }
+                const line_stop stop = stop_at_line(block + pos, n - pos, !last_block);
+                if (stop == LINE_STOP_UNKNOWN && pos + 1 == n) {
+                    // The next block says whether this is an S7 line.
+                    if (!write_run(out, block + run_start, pos - run_start, state))
+                        return COPY_WRITE_FAILED;
+                    run_start = n;
+                    pending_s = true;
+                    break;
+                }
+                if (stop == LINE_STOPS) {
+                    if (!write_run(out, block + run_start, pos - run_start, state))
+                        return COPY_WRITE_FAILED;
+                    return COPY_OK;
                 }
                 at_line_start = false;
             }
@@ -139,7 +108,7 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
 
         if (last_block) {
             // An input that ends in a lone "S" ends in a line "S".
-            if (pending_s && !write_run(out, "S", 1, state))
+            if (pending_s && !write_run(out, STOP_LINE_START, 1, state))
                 return COPY_WRITE_FAILED;
             return COPY_OK;
         }
@@ -148,12 +117,10 @@ copy_result copy_input(std::FILE* in, std::FILE* out, bool drop_first_line, char
 
 // The next input's lines, or the closing record, must start a line of their
 // own.
-bool finish_line(std::FILE* out, output_state* state)
+bool finish_line(std::FILE* out, join_line_end* state)
 {
-    if (!state->wrote_any || state->last_byte == '\n')
-        return true;
-    const char* end = line_end(state);
-    return write_run(out, end, std::strlen(end), state);
+    const char* end = line_end_to_finish(state);
+    return end == nullptr || write_run(out, end, std::strlen(end), state);
 }
 
 // Refused twice: before the output is opened, and at an input's turn.
@@ -182,7 +149,7 @@ int splice(int argc, char** argv, char* block)
         return -1;
     }
 
-    output_state state = {false, '\0', false};
+    join_line_end state = JOIN_START;
     for (int i = 0; i < input_count; ++i) {
         const char* name = input_names[i];
         std::FILE* in = nullptr;
@@ -195,7 +162,7 @@ int splice(int argc, char** argv, char* block)
             std::printf(SPLICER_CANNOT_OPEN, name);
             return -1;
         }
-        copy_result result = copy_input(in, out, i > 0, block, &state);
+        copy_result result = copy_input(in, out, drops_first_line(i), block, &state);
         std::fclose(in);
         if (result == COPY_READ_FAILED) {
             std::printf(SPLICER_CANNOT_READ, name);
@@ -207,7 +174,7 @@ int splice(int argc, char** argv, char* block)
         }
     }
 
-    const char* end = line_end(&state);
+    const char* end = added_line_end(&state);
     // What is still buffered reaches the file only now; a full disk may
     // show only here.
     bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
