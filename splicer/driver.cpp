@@ -230,7 +230,9 @@ bool parse_command_line(int argc, char** argv, const char* program, splicer_comm
 
 // Every input opens before the output is made: a name that does not,
 // refused here, costs the output nothing. An input that is the output,
-// by any name, is refused before anything is opened.
+// by any name, is refused before anything is opened. A pipe or a device is
+// left to its turn: opened and closed unread, a pipe's writer would lose
+// its reader.
 int check_inputs(const splicer_command* command)
 {
     for (int i = 0; i < command->input_count; ++i) {
@@ -238,6 +240,8 @@ int check_inputs(const splicer_command* command)
             return refuse_output_as_input(command->output);
     }
     for (int i = 0; i < command->input_count; ++i) {
+        if (is_special_file(command->inputs[i]))
+            continue;
         std::FILE* in = nullptr;
         const input_open_result opened = open_input(command->inputs[i], command->output, &in);
         if (opened == INPUT_IS_OUTPUT)

@@ -3,6 +3,7 @@
 // and its rows in the tables by kind (memory_table.cpp and the others).
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace splicer_files {
@@ -68,6 +69,23 @@ const std::string HELP = "Usage: %P [--check] [-o outfile] [--] inpfile[1] ... i
 inline std::string long_line(std::size_t length, char fill = 'A')
 {
     return "S3" + std::string(length - 2, fill) + "\n";
+}
+
+// 200,000 S3 records of 4 bytes at scattered addresses, none touching
+// another: the check's address map holds a stretch for each.
+inline std::string scattered_records()
+{
+    std::string text = "S0030000FC\n";
+    char line[32];
+    for (unsigned i = 0; i < 200000; ++i) {
+        const unsigned address = (i * 2654435761u) & ~7u;
+        unsigned sum = 9;
+        for (int k = 0; k < 4; ++k)
+            sum += address >> (8 * k) & 0xFF;
+        std::snprintf(line, sizeof line, "S309%08X00000000%02X\n", address, ~sum & 0xFF);
+        text += line;
+    }
+    return text;
 }
 
 // About 1.3 MB of data records between a header and a termination record.
