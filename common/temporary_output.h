@@ -2,7 +2,7 @@
 // An output written beside its target under a name of its own and renamed
 // over the target only when it is whole, so that the target is either the
 // whole new file or as it was. The owner removes the file on every path
-// that does not rename it.
+// that does not rename it; value-initialise it ({}) before any use.
 
 #include <cstdio>
 #include <cstdlib>

@@ -345,7 +345,7 @@ int join_checked(const splicer_command* command, char* block)
         std::printf(SPLICER_CHECK_NOT_REGULAR, output_name);
         return -1;
     }
-    temporary_output temporary;
+    temporary_output temporary{};
     if (is_directory(output_name) || create_beside(output_name, &temporary) != 0) {
         std::printf(SPLICER_CANNOT_CREATE, output_name);
         return -1;
