@@ -59,6 +59,15 @@ constexpr join_line_end JOIN_START = {false, '\0', false};
 // Notes `count` bytes written to the join.
 void note_written(join_line_end* state, const char* bytes, std::size_t count);
 
+// Notes a whole line written with its LF, `crlf` when a CR stands before
+// it: note_written of such a line, for a caller that goes line by line.
+inline void note_line_written(join_line_end* state, bool crlf)
+{
+    state->wrote_any = true;
+    state->last_byte = '\n';
+    state->crlf = crlf;
+}
+
 // The line end splicer adds: CR LF after a line that ended so, else LF. On
 // Windows LF alone, which the text stream writes as CR LF.
 const char* added_line_end(const join_line_end* state);

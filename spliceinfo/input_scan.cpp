@@ -389,8 +389,12 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord*
     } else {
         kept_line(s, v, parsed);
         // What splicer writes of the line, for the line ends it adds.
-        const char tail[2] = {ends_in_cr ? '\r' : '\0', '\n'};
-        note_written(s->state, tail, lf ? 2 : 1);
+        if (lf) {
+            note_line_written(s->state, ends_in_cr);
+        } else {
+            const char last = ends_in_cr ? '\r' : '\0';
+            note_written(s->state, &last, 1);
+        }
     }
 }
 
@@ -448,12 +452,18 @@ void start_scan(input_scan* scan, join_model* model, int input, bool later, join
 int scan_text(input_scan* scan, const char* block, std::size_t n)
 {
     scanner& s = *scan;
+    // The held line's state in locals while the block is read: stored in
+    // the scan, it would be loaded again after every line.
+    bool partial = s.partial;
+    std::size_t held = s.held;
+    std::size_t length = s.length;
+    char last_byte = s.last_byte;
     std::size_t pos = 0;
     while (pos < n && s.out_of_memory == 0) {
         // A data record ends where its byte count says: when a line end
         // stands there and the record is whole, no line end can stand
         // before it, and the line is read once, without a search.
-        if (!s.partial && (s.in->lines > 0 || !s.later)) {
+        if (!partial && (s.in->lines > 0 || !s.later)) {
             std::size_t size = 0;
             srecord r;
             if (whole_data_record(block + pos, n - pos, &size, &r)) {
@@ -468,26 +478,30 @@ int scan_text(input_scan* scan, const char* block, std::size_t n)
         // A later input's first line: what stands after a CR in it.
         if (s.later && s.in->lines == 0)
             feed_pieces(&s.pieces, block + pos, end - pos);
-        if (!s.partial && lf != nullptr) {
+        if (!partial && lf != nullptr) {
             scan_line(&s, line_view{block + pos, end - pos, end - pos}, end > pos && block[end - 1] == '\r',
                       true);
         } else {
             const std::size_t piece = end - pos;
-            const std::size_t room = LINE_HOLD - s.held;
-            std::memcpy(s.hold + s.held, block + pos, piece < room ? piece : room);
-            s.held += piece < room ? piece : room;
-            s.length += piece;
+            const std::size_t room = LINE_HOLD - held;
+            std::memcpy(s.hold + held, block + pos, piece < room ? piece : room);
+            held += piece < room ? piece : room;
+            length += piece;
             if (piece > 0)
-                s.last_byte = block[end - 1];
-            s.partial = true;
+                last_byte = block[end - 1];
+            partial = true;
             if (lf != nullptr) {
-                scan_line(&s, line_view{s.hold, s.held, s.length}, s.length > 0 && s.last_byte == '\r', true);
-                s.held = s.length = 0;
-                s.partial = false;
+                scan_line(&s, line_view{s.hold, held, length}, length > 0 && last_byte == '\r', true);
+                held = length = 0;
+                partial = false;
             }
         }
         pos = end + (lf != nullptr ? 1 : 0);
     }
+    s.partial = partial;
+    s.held = held;
+    s.length = length;
+    s.last_byte = last_byte;
     return s.out_of_memory;
 }
 

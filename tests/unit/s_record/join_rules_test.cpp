@@ -124,6 +124,24 @@ TEST_P(line_end_table, added_line_ends)
 
 INSTANTIATE_TABLE_TESTS(line_end_table, LINE_END_CASES);
 
+// A whole line noted at once leaves the state that its bytes leave.
+TEST(join_rules, whole_line_noted_as_its_bytes)
+{
+    for (const char* line : {"S3a\r\n", "S3a\n", "\n", "\r\n"}) {
+        for (const char* before : {"", "S0\r\n", "S0\n", "S3x"}) {
+            join_line_end by_bytes = JOIN_START;
+            note_written(&by_bytes, before, std::strlen(before));
+            join_line_end by_line = by_bytes;
+            note_written(&by_bytes, line, std::strlen(line));
+            const std::size_t n = std::strlen(line);
+            note_line_written(&by_line, n >= 2 && line[n - 2] == '\r');
+            EXPECT_EQ(by_line.wrote_any, by_bytes.wrote_any) << line;
+            EXPECT_EQ(by_line.last_byte, by_bytes.last_byte) << line;
+            EXPECT_EQ(by_line.crlf, by_bytes.crlf) << before << line;
+        }
+    }
+}
+
 TEST(join_rules, closing_record_is_s7_with_start_address_0)
 {
     srecord r;
