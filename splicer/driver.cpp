@@ -1,8 +1,10 @@
-// splicer inpfile[1] ... infile[n] outfile
-// Joins Motorola S-record files into one: every input's lines in order, the
-// first line (S0 header) of each input after the first dropped, each input
-// cut at its first line that begins "S7", and one S7 record of its own at
-// the end.
+// splicer [--check] [-o outfile] [--] inpfile[1] ... infile[n] [outfile]
+// Joins Motorola S-record files into one by the join rules of
+// s_record/join_rules.h: every input's lines in order, the first line (S0
+// header) of each input after the first dropped, each input cut at its
+// first line that begins "S7", and one S7 record of its own at the end.
+// With --check every block read goes to spliceinfo's scan as well, and the
+// join reaches the output only when that finds no problem.
 //
 // Lines are found in large blocks read straight into one buffer, and runs of
 // copied lines are written from it in one call, so the cost is close to that

@@ -264,8 +264,8 @@ const std::vector<e2e_case>& cases()
              .expect = {{"out.s", "old join\n"}},
              .no_other_files = true,
              .failing_rename = true},
-            // Memory the check's address map cannot have: a message, and
-            // nothing written.
+            // Memory the check's address map cannot have (no array grows to
+            // 1 MiB): a message, and nothing written.
             {.name = "check_out_of_memory",
              .args = {"--check", "many.s", "out.s"},
              .given = {{"many.s", scattered_records()}, {"out.s", "old join\n"}},
@@ -273,8 +273,7 @@ const std::vector<e2e_case>& cases()
              .out = "not enough memory to check input file many.s\n",
              .expect = {{"out.s", "old join\n"}},
              .no_other_files = true,
-             .native_only = "Windows has no address-space limit to give a run",
-             .address_space_limit = 12 * 1024 * 1024},
+             .failing_growth = 1024 * 1024},
             {.name = "check_failed_write_past_file_size_limit",
              .args = {"--check", "big.s", "out.s"},
              .given = {{"big.s", BIG}, {"out.s", "old join\n"}},
