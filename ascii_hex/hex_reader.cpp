@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ascii_hex/hex_digits.h"
 #include "ascii_hex/image_block.h"
 #include "ascii_hex/image_types.h"
 #include "ascii_hex/x86_vectors.h"
 #include "common/block_size.h"
+#include "common/hex_digits.h"
 
 namespace {
 

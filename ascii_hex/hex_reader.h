@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ascii_hex/hex_digits.h"
 #include "ascii_hex/image_block.h"
 #include "ascii_hex/image_types.h"
 #include "ascii_hex/vector_paths.h"
+#include "common/hex_digits.h"
 
 // Header lines are skipped with at most this many characters each, line end
 // included; a longer line spills into the next skip and then into the data.

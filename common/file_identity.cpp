@@ -35,6 +35,17 @@ static int holds_content(const char* name)
     return disk;
 }
 
+int is_special_file(const char* name)
+{
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    int special = GetFileType(h) != FILE_TYPE_DISK;
+    CloseHandle(h);
+    return special;
+}
+
 int is_directory(const char* name)
 {
     DWORD attributes = GetFileAttributesA(name);
@@ -61,6 +72,12 @@ static int holds_content(const char* name)
 {
     struct stat st;
     return stat(name, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+int is_special_file(const char* name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 int is_directory(const char* name)

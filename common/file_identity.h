@@ -28,3 +28,7 @@ int same_stored_file(const char* a, const char* b);
 
 // 1 when the name exists and is a directory.
 int is_directory(const char* name);
+
+// 1 when the name exists and is neither a regular file nor a directory (a
+// device, a pipe): a file renamed over it would take its place.
+int is_special_file(const char* name);

@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     join_model model;
     init_join_model(&model);
     model.regions = regions.count > 0 ? &regions : nullptr;
-    scan_state state{false};
+    join_line_end state = JOIN_START;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::FILE* in = std::fopen(words[i + 1].c_str(), "r");
         fuzz_check(in != nullptr, "the input opens");

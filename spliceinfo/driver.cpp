@@ -83,7 +83,7 @@ const lister_program ABOUT = {
 // Returns 0, 1 when it could not be opened or read, or ENOMEM when memory
 // ran out: the picture of the join is then not whole, and the run stops.
 int read_input(const char* program, const char* name, int position, join_model* model, char* block,
-               scan_state* state)
+               join_line_end* state)
 {
     const char* shown = name != nullptr ? name : "standard input";
     std::FILE* in = stdin;
@@ -101,7 +101,8 @@ int read_input(const char* program, const char* name, int position, join_model* 
         return 1;
     }
     const int input = add_input(model, shown, position);
-    const int failure = input < 0 ? ENOMEM : scan_input(in, model, input, position > 1, block, state);
+    const int failure =
+        input < 0 ? ENOMEM : scan_input(in, model, input, drops_first_line(position - 1), block, state);
     if (in != stdin)
         std::fclose(in);
     if (failure != 0) {
@@ -148,7 +149,7 @@ int spliceinfo_main(int argc, char** argv)
     join_model model;
     init_join_model(&model);
     model.regions = regions.count > 0 ? &regions : nullptr;
-    scan_state state{false};
+    join_line_end state = JOIN_START;
     int trouble = 0;
     const char* failed = nullptr; // the input being read when memory ran out
     const int names = argc - command.first_input;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "spliceinfo/record_parse.h"
+#include "s_record/record_parse.h"
 
 enum entry_kind {
     KIND_NOT_A_RECORD,       // a copied line that is not a record

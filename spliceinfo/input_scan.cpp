@@ -4,14 +4,12 @@
 #include <cstring>
 
 #include "common/block_size.h"
-#include "spliceinfo/record_batch.h"
-#include "spliceinfo/record_parse.h"
+#include "common/hex_digits.h"
+#include "s_record/record_parse.h"
 
 namespace {
 
-// A line longer than this is no record (the longest is 514 characters); of
-// such a line only the start is kept, to judge it by.
-constexpr std::size_t LINE_HOLD = 1024;
+using scanner = input_scan;
 
 // One line as the scan hands it on: its characters without the line end;
 // `length` counts them all, `held` those at `text`.
@@ -21,38 +19,6 @@ struct line_view {
     std::size_t length;
 };
 
-// The pieces after a CR in a later input's first line, which splicer drops
-// whole: a file with CR line ends, or records run on after a CR, loses
-// every record there with it.
-struct after_cr_pieces {
-    bool after_cr; // a CR has been seen: the piece being read follows one
-    bool stopped;  // a piece that begins "S7": splicer would stop there
-    char text[LINE_HOLD];
-    std::size_t held;
-    std::size_t length;
-    std::uint64_t data_records;
-    std::uint64_t data_bytes;
-};
-
-struct scanner {
-    join_model* model;
-    int input;
-    bool later;
-    scan_state* state;
-    input_summary* in;         // its `lines` is the number of the line being read
-    std::uint64_t last_marked; // the last line that is neither blank nor dropped
-    std::uint64_t blank_first; // blank lines waiting: an ELF's are part of its run
-    std::uint64_t blank_last;
-    std::uint64_t last_data_line;   // the last kept data record's line, for overlap runs
-    std::uint64_t first_after_data; // the first data record after the S7 line
-    std::uint64_t kept_lines;
-    bool narrow_noted;
-    after_cr_pieces pieces; // of the first line of a later input
-    int out_of_memory;      // ENOMEM once an entry or a range could not be kept
-    overlap_part overlaps[OVERLAPS_MAX];
-    record_batch pending;
-};
-
 void add_pending(scanner* s);
 
 // The piece ends: a data record in it is one more lost.
@@ -60,7 +26,7 @@ void end_piece(after_cr_pieces* p)
 {
     if (p->length == 0 || p->stopped)
         return;
-    if (p->length >= 2 && p->text[0] == 'S' && p->text[1] == '7') {
+    if (stop_at_line(p->text, p->held, false) == LINE_STOPS) {
         p->stopped = true;
         return;
     }
@@ -453,12 +419,8 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord*
     // takes it. A last line without one gets splicer's line end, and its CR
     // is part of that line end only when the line end splicer adds is a
     // lone LF (on Windows the text stream writes every LF as CR LF).
-    bool strip_cr = ends_in_cr && lf;
-#ifndef _WIN32
-    if (ends_in_cr && !lf)
-        strip_cr = !s->state->crlf;
-#endif
-    const bool stop = v.length >= 2 && v.text[0] == 'S' && v.text[1] == '7';
+    const bool strip_cr = ends_in_cr && (lf || last_cr_joins_added_line_end(s->state));
+    const bool stop = stop_at_line(v.text, v.held, false) == LINE_STOPS;
     if (strip_cr) {
         if (v.held == v.length)
             --v.held;
@@ -472,9 +434,13 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord*
         stop_line(s, v);
     } else {
         kept_line(s, v, parsed);
-        // How splicer's next added line end will look.
-        if (lf || !s->state->crlf)
-            s->state->crlf = ends_in_cr;
+        // What splicer writes of the line, for the line ends it adds.
+        if (lf) {
+            note_line_written(s->state, ends_in_cr);
+        } else {
+            const char last = ends_in_cr ? '\r' : '\0';
+            note_written(s->state, &last, 1);
+        }
     }
 }
 
@@ -495,17 +461,8 @@ void finish_input(scanner* s)
         note(s, KIND_DATA_AFTER_STOP, s->first_after_data, false,
              {.data_after_stop = {
                   .records = in->after_data_records, .bytes = in->after_bytes, .stop_line = in->stop_line}});
-}
-
-// 0-15 for a hex digit, 16 for any other character.
-unsigned nibble(char c)
-{
-    const unsigned u = static_cast<unsigned char>(c);
-    if (u - '0' < 10)
-        return u - '0';
-    if ((u | 0x20) - 'a' < 6)
-        return (u | 0x20) - 'a' + 10;
-    return 16;
+    if (const char* end = line_end_to_finish(s->state))
+        note_written(s->state, end, std::strlen(end));
 }
 
 // Whether `text` begins with an S1, S2 or S3 record that parse_record
@@ -515,11 +472,11 @@ bool whole_data_record(const char* text, std::size_t n, std::size_t* length, sre
 {
     if (n < 4 || text[0] != 'S' || text[1] < '1' || text[1] > '3')
         return false;
-    const unsigned high = nibble(text[2]);
-    const unsigned low = nibble(text[3]);
-    if (high > 15 || low > 15)
+    const int high = any_case_hex_digit_value(text[2]);
+    const int low = any_case_hex_digit_value(text[3]);
+    if (high < 0 || low < 0)
         return false;
-    const std::size_t end = 4 + 2 * (high << 4 | low);
+    const std::size_t end = 4 + 2 * static_cast<std::size_t>(high << 4 | low);
     if (end >= n || (text[end] != '\n' && (text[end] != '\r' || end + 1 >= n || text[end + 1] != '\n')))
         return false;
     parse_record(text, end, end, r);
@@ -529,71 +486,75 @@ bool whole_data_record(const char* text, std::size_t n, std::size_t* length, sre
 
 } // namespace
 
-int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, scan_state* state)
+void start_scan(input_scan* scan, join_model* model, int input, bool later, join_line_end* state)
 {
-    scanner s{};
-    init_record_batch(&s.pending);
-    s.model = model;
-    s.input = input;
-    s.later = later;
-    s.state = state;
-    s.in = &model->inputs[static_cast<std::size_t>(input)];
-    // A line that crosses a block's edge, or is too long to hold whole.
-    char hold[LINE_HOLD];
-    std::size_t held = 0;
-    std::size_t length = 0;
-    char last_byte = '\0';
-    bool partial = false;
-    int failure = 0;
-    for (;;) {
-        errno = 0;
-        const std::size_t n = std::fread(block, 1, IO_BLOCK_SIZE, in);
-        // What arrived before a failed read is scanned all the same.
-        if (std::ferror(in))
-            failure = errno != 0 ? errno : EIO;
-        std::size_t pos = 0;
-        while (pos < n && s.out_of_memory == 0) {
-            // A data record ends where its byte count says: when a line end
-            // stands there and the record is whole, no line end can stand
-            // before it, and the line is read once, without a search.
-            if (!partial && (s.in->lines > 0 || !later)) {
-                std::size_t size = 0;
-                srecord r;
-                if (whole_data_record(block + pos, n - pos, &size, &r)) {
-                    const bool cr = block[pos + size] == '\r';
-                    scan_line(&s, line_view{block + pos, size + cr, size + cr}, cr, true, &r);
-                    pos += size + cr + 1;
-                    continue;
-                }
+    init_record_batch(&scan->pending);
+    scan->model = model;
+    scan->input = input;
+    scan->later = later;
+    scan->state = state;
+    scan->in = &model->inputs[static_cast<std::size_t>(input)];
+}
+
+int scan_text(input_scan* scan, const char* block, std::size_t n)
+{
+    scanner& s = *scan;
+    // The held line's state in locals while the block is read: stored in
+    // the scan, it would be loaded again after every line.
+    bool partial = s.partial;
+    std::size_t held = s.held;
+    std::size_t length = s.length;
+    char last_byte = s.last_byte;
+    std::size_t pos = 0;
+    while (pos < n && s.out_of_memory == 0) {
+        // A data record ends where its byte count says: when a line end
+        // stands there and the record is whole, no line end can stand
+        // before it, and the line is read once, without a search.
+        if (!partial && (s.in->lines > 0 || !s.later)) {
+            std::size_t size = 0;
+            srecord r;
+            if (whole_data_record(block + pos, n - pos, &size, &r)) {
+                const bool cr = block[pos + size] == '\r';
+                scan_line(&s, line_view{block + pos, size + cr, size + cr}, cr, true, &r);
+                pos += size + cr + 1;
+                continue;
             }
-            const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
-            const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
-            // A later input's first line: what stands after a CR in it.
-            if (later && s.in->lines == 0)
-                feed_pieces(&s.pieces, block + pos, end - pos);
-            if (!partial && lf != nullptr) {
-                scan_line(&s, line_view{block + pos, end - pos, end - pos},
-                          end > pos && block[end - 1] == '\r', true);
-            } else {
-                const std::size_t piece = end - pos;
-                const std::size_t room = LINE_HOLD - held;
-                std::memcpy(hold + held, block + pos, piece < room ? piece : room);
-                held += piece < room ? piece : room;
-                length += piece;
-                if (piece > 0)
-                    last_byte = block[end - 1];
-                partial = true;
-                if (lf != nullptr) {
-                    scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', true);
-                    held = length = 0;
-                    partial = false;
-                }
-            }
-            pos = end + (lf != nullptr ? 1 : 0);
         }
-        if (failure != 0 || std::feof(in) || s.out_of_memory != 0)
-            break;
+        const char* lf = static_cast<const char*>(std::memchr(block + pos, '\n', n - pos));
+        const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - block) : n;
+        // A later input's first line: what stands after a CR in it.
+        if (s.later && s.in->lines == 0)
+            feed_pieces(&s.pieces, block + pos, end - pos);
+        if (!partial && lf != nullptr) {
+            scan_line(&s, line_view{block + pos, end - pos, end - pos}, end > pos && block[end - 1] == '\r',
+                      true);
+        } else {
+            const std::size_t piece = end - pos;
+            const std::size_t room = LINE_HOLD - held;
+            std::memcpy(s.hold + held, block + pos, piece < room ? piece : room);
+            held += piece < room ? piece : room;
+            length += piece;
+            if (piece > 0)
+                last_byte = block[end - 1];
+            partial = true;
+            if (lf != nullptr) {
+                scan_line(&s, line_view{s.hold, held, length}, length > 0 && last_byte == '\r', true);
+                held = length = 0;
+                partial = false;
+            }
+        }
+        pos = end + (lf != nullptr ? 1 : 0);
     }
+    s.partial = partial;
+    s.held = held;
+    s.length = length;
+    s.last_byte = last_byte;
+    return s.out_of_memory;
+}
+
+int finish_scan(input_scan* scan, int failure)
+{
+    scanner& s = *scan;
     // What was read is not whole: the scan stops.
     if (s.out_of_memory == 0 && failure != 0) {
         // The lines read whole are shown; a line the failure cut short is
@@ -603,10 +564,26 @@ int scan_input(std::FILE* in, join_model* model, int input, bool later, char* bl
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;
     } else if (s.out_of_memory == 0) {
-        if (partial)
-            scan_line(&s, line_view{hold, held, length}, length > 0 && last_byte == '\r', false);
+        if (s.partial)
+            scan_line(&s, line_view{s.hold, s.held, s.length}, s.length > 0 && s.last_byte == '\r', false);
         finish_input(&s);
     }
-    free_record_batch(&s.pending);
     return s.out_of_memory != 0 ? s.out_of_memory : failure;
+}
+
+int scan_input(std::FILE* in, join_model* model, int input, bool later, char* block, join_line_end* state)
+{
+    input_scan scan{};
+    start_scan(&scan, model, input, later, state);
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(block, 1, IO_BLOCK_SIZE, in);
+        // What arrived before a failed read is scanned all the same.
+        if (std::ferror(in))
+            failure = errno != 0 ? errno : EIO;
+        if (scan_text(&scan, block, n) != 0 || failure != 0 || std::feof(in))
+            break;
+    }
+    return finish_scan(&scan, failure);
 }

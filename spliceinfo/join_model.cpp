@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/growing_array.h"
+#include "common/hex_digits.h"
 
 void init_join_model(join_model* model)
 {
@@ -37,30 +38,16 @@ int add_input(join_model* model, const char* name, int position)
     return static_cast<int>(model->input_count++);
 }
 
-namespace {
-
-unsigned hex_value(char c)
-{
-    const unsigned u = static_cast<unsigned char>(c);
-    if (u - '0' < 10)
-        return u - '0';
-    if ((u | 0x20) - 'a' < 6)
-        return (u | 0x20) - 'a' + 10;
-    return 16;
-}
-
-} // namespace
-
 bool reads_as_intel_hex(const char* text, std::size_t held, std::size_t length)
 {
     // A count, an address, a type and a checksum: 5 bytes and the data.
     if (held < length || length < 11 || length % 2 == 0 || text[0] != ':')
         return false;
     for (std::size_t i = 1; i < length; ++i)
-        if (hex_value(text[i]) > 15)
+        if (any_case_hex_digit_value(text[i]) < 0)
             return false;
-    const unsigned count = hex_value(text[1]) << 4 | hex_value(text[2]);
-    const unsigned type = hex_value(text[7]) << 4 | hex_value(text[8]);
+    const unsigned count = any_case_hex_digit_value(text[1]) << 4 | any_case_hex_digit_value(text[2]);
+    const unsigned type = any_case_hex_digit_value(text[7]) << 4 | any_case_hex_digit_value(text[8]);
     return (length - 1) / 2 == count + 5 && type <= 5;
 }
 

@@ -13,6 +13,9 @@ constexpr int SPLICEINFO_SCHEMA_VERSION = 2;
 // With `quiet` the listing is its problem lines alone, as they stand in the
 // whole listing: nothing for a join without a problem.
 void write_listing(std::FILE* out, const join_model* model, int quiet);
+// The listing's lines under "problems", alone: what -q and splicer --check
+// print.
+void write_problem_lines(std::FILE* out, const join_model* model);
 void write_json(std::FILE* out, const join_model* model);
 
 // What stands on standard output when the work could not be done for want

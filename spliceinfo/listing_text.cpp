@@ -2,6 +2,7 @@
 
 #include "common/lister_command_line.h"
 #include "common/stream_print.h"
+#include "common/text_escape.h"
 #include "spliceinfo/listing.h"
 
 namespace {
@@ -31,20 +32,13 @@ void write_ranges(std::FILE* out, const From* from, int (*next)(const From*, ran
         print_text(out, "none\n");
 }
 
-// The header's bytes between quotes, as C writes a string: a byte that is
-// not printable ASCII as \xNN, the quote and the backslash escaped.
+// The header's bytes between quotes, escaped as C writes a string.
 void write_header(std::FILE* out, const unsigned char* bytes, std::size_t count)
 {
+    char text[escaped_size(RECORD_DATA_MAX)];
+    escape_text(bytes, count, text);
     print_char(out, '"');
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '"' || c == '\\')
-            print_to(out, "\\%c", c);
-        else if (c >= 0x20 && c < 0x7F)
-            print_char(out, c);
-        else
-            print_to(out, "\\x%02X", c);
-    }
+    print_text(out, text);
     print_text(out, "\"\n");
 }
 
@@ -115,6 +109,18 @@ void write_input(std::FILE* out, const input_summary& in)
                  in.after_lines, in.after_data_records, in.after_bytes);
 }
 
+// One line under "problems" or "notes": where, the kind, its text.
+void write_entry(std::FILE* out, const join_model* model, const entry& e)
+{
+    print_to(out, "%s:%" PRIu64, model->inputs[e.input].name, e.line);
+    if (e.last_line != e.line)
+        print_to(out, "-%" PRIu64, e.last_line);
+    entry_words words;
+    entry_text(model, e, &words);
+    print_to(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head, words.name != nullptr ? words.name : "",
+             words.tail);
+}
+
 // The problems or the notes, under their heading unless `headed` is 0.
 void write_entries(std::FILE* out, const join_model* model, bool problems, bool headed)
 {
@@ -130,13 +136,7 @@ void write_entries(std::FILE* out, const join_model* model, bool problems, bool 
         const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
             continue;
-        print_to(out, "%s:%" PRIu64, model->inputs[e.input].name, e.line);
-        if (e.last_line != e.line)
-            print_to(out, "-%" PRIu64, e.last_line);
-        entry_words words;
-        entry_text(model, e, &words);
-        print_to(out, ": %s: %s%s%s\n", kind_name(e.kind), words.head,
-                 words.name != nullptr ? words.name : "", words.tail);
+        write_entry(out, model, e);
     }
 }
 
@@ -145,7 +145,7 @@ void write_entries(std::FILE* out, const join_model* model, bool problems, bool 
 void write_listing(std::FILE* out, const join_model* model, int quiet)
 {
     if (quiet) {
-        write_entries(out, model, true, false);
+        write_problem_lines(out, model);
         return;
     }
     for (std::size_t i = 0; i < model->input_count; ++i)
@@ -165,4 +165,9 @@ void write_listing(std::FILE* out, const join_model* model, int quiet)
         print_text(out, "00000000, splicer's closing S7 record\n");
     write_entries(out, model, true, true);
     write_entries(out, model, false, true);
+}
+
+void write_problem_lines(std::FILE* out, const join_model* model)
+{
+    write_entries(out, model, true, false);
 }

@@ -4,20 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/hex_digits.h"
+
 namespace {
 
 constexpr std::uint64_t ADDRESS_SPACE = std::uint64_t{1} << 32;
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool is_name_char(char c)
 {
@@ -70,8 +61,8 @@ const char* parse_region(const char* word, memory_region* region)
         p += 2;
     std::uint64_t start = 0;
     int digits = 0;
-    for (; hex_value(*p) >= 0; ++p, ++digits)
-        start = start * 16 + static_cast<std::uint64_t>(hex_value(*p));
+    for (; any_case_hex_digit_value(*p) >= 0; ++p, ++digits)
+        start = start * 16 + static_cast<std::uint64_t>(any_case_hex_digit_value(*p));
     if (digits == 0 || digits > 8 || *p != ':')
         return REGION_BAD_START;
     ++p;
@@ -82,7 +73,7 @@ const char* parse_region(const char* word, memory_region* region)
     if (hex)
         p += 2;
     for (;; ++p, ++digits) {
-        const int value = hex ? hex_value(*p) : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+        const int value = hex ? any_case_hex_digit_value(*p) : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
         if (value < 0)
             break;
         size = size * (hex ? 16 : 10) + static_cast<std::uint64_t>(value);

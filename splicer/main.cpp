@@ -1,4 +1,4 @@
-// splicer inpfile[1] ... infile[n] outfile
+// splicer [--check] [-o outfile] [--] inpfile[1] ... infile[n] [outfile]
 // Joins Motorola S-record files into one, closed by one S7 record.
 
 #include "common/standard_streams.h"

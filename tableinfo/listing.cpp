@@ -10,6 +10,7 @@
 #include "common/json_text.h"
 #include "common/lister_command_line.h"
 #include "common/stream_print.h"
+#include "common/text_escape.h"
 #include "tableinfo/text_findings.h"
 
 namespace {

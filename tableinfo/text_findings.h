@@ -79,9 +79,4 @@ constexpr std::size_t FINDING_TEXT_SIZE = 2048;
 // The finding's text, without its position and kind, into `text`.
 void finding_text(const text_findings* f, const finding* item, char* text, std::size_t size);
 
-// `length` bytes as text, with a quote, a backslash and every byte that is
-// not printable ASCII escaped (\", \\, \xHH); `text` needs room for 4
-// characters a byte and the NUL.
-void escape_text(const unsigned char* bytes, std::size_t length, char* text);
-
 void free_findings(text_findings* findings);

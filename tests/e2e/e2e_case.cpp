@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <set>
 #include <sys/stat.h>
 
 #include "tests/e2e/fault_launchers.h"
@@ -41,6 +43,10 @@ e2e_target with_fault(const e2e_target& target, const e2e_case& c, std::string* 
     if (!c.failing_close.empty()) {
         *reason = close_failure_skip_reason(target);
         return with_close_failing(target, c.failing_close);
+    }
+    if (c.failing_rename) {
+        *reason = close_failure_skip_reason(target);
+        return with_rename_failing(target);
     }
     if (c.failing_malloc != 0 || c.failing_growth != 0) {
         *reason = malloc_failure_skip_reason(target);
@@ -145,6 +151,22 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
         bool exists = false;
         read_file(dir + "/" + name, &exists);
         EXPECT_FALSE(exists) << name << " should not exist";
+    }
+    if (c.no_other_files) {
+        std::set<std::string> named;
+        for (const e2e_file& f : c.given)
+            named.insert(f.name);
+        for (const e2e_file& f : expect)
+            named.insert(f.name);
+        std::set<std::string> found;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (const dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                    found.insert(e->d_name);
+            closedir(d);
+        }
+        for (const std::string& name : found)
+            EXPECT_TRUE(named.count(name) != 0) << name << " should not be left";
     }
     remove_tree(dir);
 }

@@ -26,6 +26,9 @@ struct e2e_case {
     std::string err{};                 // standard error; "%P" is the program name, in out too
     std::vector<e2e_file> expect{};    // files and their bytes after the run
     std::vector<std::string> absent{}; // files that must not exist after the run
+    // After the run the directory holds no other file than those of `given`
+    // and `expect`: no file the program made for a while is left.
+    bool no_other_files = false;
     // Files that after the run hold the start of these bytes, and less than
     // all of them: what a run that failed in mid-output leaves. "-" is
     // standard output, which is then compared so instead of with `out`.
@@ -62,10 +65,11 @@ struct e2e_case {
     // Faults made real for the run (fault_launchers.h): every close of this
     // file fails; malloc fails for each request of this many bytes; realloc
     // fails for each growth of a block to failing_growth bytes or more; the
-    // processor lacks SSSE3; the program's n-th write(2) fails with ENOSPC
+    // processor lacks SSSE3; every rename fails; the program's n-th write(2) fails with ENOSPC
     // and every later one would succeed. Each case is skipped, with the
     // reason, where its fault cannot be made.
     std::string failing_close{};
+    bool failing_rename = false; // every rename(2) fails with EXDEV
     std::size_t failing_malloc = 0;
     std::size_t failing_growth = 0;
     bool without_ssse3 = false;

@@ -56,6 +56,20 @@ e2e_target with_close_failing(const e2e_target& target, const std::string& file)
     return started;
 }
 
+e2e_target with_rename_failing(const e2e_target& target)
+{
+    std::vector<std::string> words = {
+        "sh", "-c",
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -qq -o /dev/null "
+        "-e trace=rename,renameat,renameat2 -e inject=rename,renameat,renameat2:error=EXDEV \"$@\"",
+        "sh"};
+    const std::vector<std::string> next = target.launcher.empty() ? named_exec("") : target.launcher;
+    words.insert(words.end(), next.begin(), next.end());
+    e2e_target started = started_by(target, words);
+    started.names_program = target.names_program;
+    return started;
+}
+
 std::string failed_write_skip_reason(const e2e_target& target)
 {
     // Wine's requests to its server are writes of the same process: they

@@ -16,6 +16,10 @@
 std::string close_failure_skip_reason(const e2e_target& target);
 e2e_target with_close_failing(const e2e_target& target, const std::string& file);
 
+// Every rename of the program fails with EXDEV, as between two file
+// systems; strace injects the error. Skipped as the close failure is.
+e2e_target with_rename_failing(const e2e_target& target);
+
 // malloc fails for each request of exactly `size` bytes, and realloc for
 // each growth of a block to `growth_from` bytes or more (0: none), through
 // the shim library whose path the test gets in FWIMAGE_MALLOC_SHIM.

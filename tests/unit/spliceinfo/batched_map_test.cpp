@@ -169,7 +169,7 @@ TEST(batched_map, is_the_map_of_the_records_one_by_one)
     static char block[IO_BLOCK_SIZE];
     join_model model;
     init_join_model(&model);
-    scan_state state{false};
+    join_line_end state = JOIN_START;
     for (int input = 0; input < 2; ++input) {
         ASSERT_EQ(add_input(&model, input == 0 ? "a.srec" : "b.srec", input + 1), input);
         std::FILE* in = stream_of(file_of(inputs[input]));

@@ -50,7 +50,7 @@ TEST(failed_read, shows_the_lines_read_before)
     static char block[IO_BLOCK_SIZE];
     join_model model;
     init_join_model(&model);
-    scan_state state{false};
+    join_line_end state = JOIN_START;
     const int input = add_input(&model, "a.srec", 1);
     ASSERT_EQ(input, 0);
     EXPECT_EQ(scan_input(in, &model, input, false, block, &state), EIO);

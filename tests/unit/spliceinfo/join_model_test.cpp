@@ -103,7 +103,7 @@ TEST_P(join_start_table, is_the_first_termination_record_of_the_joined_file)
     static char block[IO_BLOCK_SIZE];
     join_model model;
     init_join_model(&model);
-    scan_state state{false};
+    join_line_end state = JOIN_START;
     for (std::size_t i = 0; i < row.inputs.size(); ++i) {
         const int input = add_input(&model, i == 0 ? "a.srec" : "b.srec", static_cast<int>(i) + 1);
         // Files of this process's own, not tmpfile(): Wine's may collide.

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "s_record/record_parse.h"
 #include "spliceinfo/address_map.h"
-#include "spliceinfo/record_parse.h"
 #include "tests/kit/table_tests.h"
 
 namespace {

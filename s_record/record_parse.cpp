@@ -1,11 +1,14 @@
-#include "spliceinfo/record_parse.h"
+#include "s_record/record_parse.h"
 
 #include <bit>
 #include <cstring>
 
+#include "common/hex_digits.h"
+
 namespace {
 
-// 0-15 for a hex digit, 0xFF for any other byte.
+// 0-15 for a hex digit of either case, 0xFF for any other byte, from the
+// tree's one table of digits.
 struct hex_table {
     unsigned char value[256];
 };
@@ -14,13 +17,8 @@ constexpr hex_table make_hex_table()
 {
     hex_table t{};
     for (int i = 0; i < 256; ++i)
-        t.value[i] = 0xFF;
-    for (int i = 0; i < 10; ++i)
-        t.value['0' + i] = static_cast<unsigned char>(i);
-    for (int i = 0; i < 6; ++i) {
-        t.value['A' + i] = static_cast<unsigned char>(10 + i);
-        t.value['a' + i] = static_cast<unsigned char>(10 + i);
-    }
+        t.value[i] =
+            HEX_DIGIT_VALUES[i] == -1 ? 0xFF : static_cast<unsigned char>(HEX_DIGIT_VALUES[i] & 0x0F);
     return t;
 }
 

@@ -1,4 +1,4 @@
-#include "splicer/line_scan.h"
+#include "s_record/stop_line_scan.h"
 
 #include <cstring>
 
@@ -6,11 +6,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "s_record/join_rules.h"
+
 namespace {
 
+// A line end after which the block holds no character, "S", or a stop line.
 bool is_candidate(const char* block, std::size_t i, std::size_t n)
 {
-    return block[i] == '\n' && (i + 1 == n || (block[i + 1] == 'S' && (i + 2 == n || block[i + 2] == '7')));
+    return block[i] == '\n' && stop_at_line(block + i + 1, n - i - 1, true) != LINE_GOES_ON;
 }
 
 } // namespace
@@ -38,7 +41,7 @@ std::size_t next_s7_candidate(const char* block, std::size_t from, std::size_t n
     // with this), mostly in mispredicted branches: 190,000 against 4,500
     // on 4 files of 8 MB (callgrind's branch model).
     const __m128i line_end = _mm_set1_epi8('\n');
-    const __m128i seven = _mm_set1_epi8('7');
+    const __m128i seven = _mm_set1_epi8(STOP_LINE_START[1]);
     for (; n - from >= 34; from += 32) {
         const char* at = block + from;
         __m128i a =
@@ -51,7 +54,7 @@ std::size_t next_s7_candidate(const char* block, std::size_t from, std::size_t n
             static_cast<unsigned>(_mm_movemask_epi8(a)) | static_cast<unsigned>(_mm_movemask_epi8(b)) << 16;
         for (; hits != 0; hits &= hits - 1) {
             std::size_t i = from + static_cast<std::size_t>(__builtin_ctz(hits));
-            if (block[i + 1] == 'S')
+            if (is_candidate(block, i, n))
                 return i;
         }
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "splicer/line_scan.h"
+#include "s_record/stop_line_scan.h"
 #include "tests/kit/table_tests.h"
 
 namespace {

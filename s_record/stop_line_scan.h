@@ -1,6 +1,6 @@
 #pragma once
 // Finding, in a block of text, the line ends after which a line may begin
-// with "S7": splicer's scan for where an input stops.
+// with "S7": where an input may stop (join_rules.h), many lines at a time.
 
 #include <cstddef>
 
