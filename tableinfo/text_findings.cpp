@@ -163,6 +163,7 @@ void srecord_lines(text_findings* f, const hex_text_report* r)
     std::memcpy(item->place, f->line_1, f->line_1_length < PLACE_SHOWN ? f->line_1_length : PLACE_SHOWN);
     item->place_length = f->line_1_length;
     f->not_a_boot_image = 1;
+    f->layout.judged = 1;
 }
 
 // An address line that begins "$A" but is not the one the writer writes:
@@ -272,8 +273,10 @@ void end_data_line(text_findings* f)
 {
     line_layout* y = &f->layout;
     const std::uint64_t pairs = y->pairs;
+    if (pairs == 0)
+        return;
     y->pairs = 0;
-    if (pairs == 0 || y->irregular || y->ended || f->not_a_boot_image)
+    if (y->judged)
         return;
     if (y->width == 0) {
         y->width = pairs;
@@ -282,18 +285,19 @@ void end_data_line(text_findings* f)
         if (pairs == y->width)
             keep_uneven(f, &y->uneven_line);
         else
-            y->irregular = 1;
+            y->irregular = y->judged = 1;
     } else if (pairs != y->width) {
         y->candidate = 1;
         finding* item = &y->uneven_line;
         *item = finding{};
         item->kind = FINDING_UNEVEN_LINE;
-        item->offset = y->first_pair;
+        // Its line feed is not yet told: the line is the one in hand.
+        item->where = text_place{f->positions.line_feeds + 1, 1};
+        item->offset = f->positions.line_feeds != 0 ? f->positions.last_feed + 1 : 0;
         item->last = item->offset;
         item->end = item->offset + 1;
         item->times = 1;
         item->number = pairs;
-        item->where = y->first_place;
         item->last_where = item->where;
     }
 }
@@ -303,7 +307,7 @@ void end_data_line(text_findings* f)
 void end_data_lines(text_findings* f)
 {
     end_data_line(f);
-    f->layout.ended = 1;
+    f->layout.judged = 1;
     f->layout.candidate = 0;
 }
 
@@ -327,7 +331,7 @@ void tell_uneven_lines(text_findings* f)
     while (j != 0) {
         --w;
         const finding* from =
-            i != 0 && f->items[i - 1].offset > y->uneven[j - 1].offset ? &f->items[--i] : &y->uneven[--j];
+            i != 0 && f->items[i - 1].offset >= y->uneven[j - 1].offset ? &f->items[--i] : &y->uneven[--j];
         if (w < kept)
             f->items[w] = *from;
     }
@@ -364,12 +368,7 @@ void pairs(text_findings* f, const hex_text_report* r)
 {
     add_pairs(&f->positions, r->image, r->byte, r->count, r->offset, r->stride);
     if (!f->etx_seen) {
-        line_layout* y = &f->layout;
-        if (y->pairs == 0) {
-            y->first_pair = r->offset;
-            y->first_place = place_now(&f->positions, r->offset);
-        }
-        y->pairs += r->count;
+        f->layout.pairs += r->count;
         return;
     }
     if (f->after_etx == FINDINGS_KEPT) {
@@ -388,8 +387,8 @@ void observe(void* context, const hex_text_report* r)
     switch (r->event) {
     case HEX_TEXT_HEADER: header(f, r); break;
     case HEX_TEXT_LINE_END:
-        add_line_feed(&f->positions, r->offset);
         end_data_line(f);
+        add_line_feed(&f->positions, r->offset);
         break;
     case HEX_TEXT_PAIRS: pairs(f, r); break;
     case HEX_TEXT_SKIPPED: skipped(f, r); break;

@@ -56,14 +56,12 @@ constexpr std::size_t AFTER_ETX_NOT_KEPT = FINDINGS_KEPT + 1;
 // end of the text, once the whole layout has been seen regular, and are
 // kept apart until then, at most FINDINGS_KEPT of them.
 struct line_layout {
-    std::uint64_t pairs;      // on the line being read
-    std::uint64_t first_pair; // the offset of its first pair
-    text_place first_place;   // and its place
-    std::uint64_t width;      // the first line's pairs; 0 before it ends
-    int candidate;            // the last line that ended differs from the width
-    finding uneven_line;      // that line, as its finding
-    int irregular;            // a line differs from the width and has no line of it on both sides
-    int ended;                // the ETX or the end of the text ended the data lines
+    std::uint64_t pairs; // on the line being read
+    std::uint64_t width; // the first line's pairs; 0 before it ends
+    int candidate;       // the last line that ended differs from the width
+    finding uneven_line; // that line, as its finding, at its column 1
+    int irregular;       // a line differs from the width and has no line of it on both sides
+    int judged;          // no line is judged any more: irregular, past the data lines, or S-records
     finding* uneven;
     std::size_t uneven_count;
     std::size_t uneven_capacity;

@@ -552,6 +552,15 @@ const std::vector<e2e_case>& cases()
              "\"column\": 7, \"kind\": \"lone-digit\", \"text\": \"\\\"0\\\": a digit without its pair, "
              "which "
              "the reader drops\"}\n  ],\n  \"findings_not_listed\": 0,\n  \"error\": null\n}\n]\n"},
+        // The line is the place, at column 1, before what stands in it.
+        {.name = "uneven_line_before_its_stray",
+         .args = {},
+         .input = paged_image([](std::vector<std::string>& l) { l[9].replace(0, 3, "x "); }),
+         .status = 1,
+         .out =
+             paged_listing("295", replace_all(replace_all(PAGED_COUNT_WORD_BROKEN, "%s", "16"), "%b", "3")) +
+             uneven_line("10:1", "23") +
+             "\n10:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips it\n"},
         {.name = "uneven_lines_side_by_side_are_irregular",
          .args = {},
          .input = paged_image([](std::vector<std::string>& l) {
