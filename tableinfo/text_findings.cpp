@@ -164,6 +164,7 @@ void srecord_lines(text_findings* f, const hex_text_report* r)
     item->place_length = f->line_1_length;
     f->not_a_boot_image = 1;
     f->layout.judged = 1;
+    f->layout.expected = 0;
 }
 
 // An address line that begins "$A" but is not the one the writer writes:
@@ -272,12 +273,11 @@ void keep_uneven(text_findings* f, const finding* line)
 void end_data_line(text_findings* f)
 {
     line_layout* y = &f->layout;
-    const std::uint64_t pairs = y->pairs;
-    if (pairs == 0)
+    // The pairs of the line are the bytes read since the last line end.
+    const std::uint32_t pairs = f->positions.bytes - y->line_start;
+    if (y->judged || pairs == 0)
         return;
-    y->pairs = 0;
-    if (y->judged)
-        return;
+    y->line_start = f->positions.bytes;
     if (y->width == 0) {
         y->width = pairs;
     } else if (y->candidate) {
@@ -300,6 +300,7 @@ void end_data_line(text_findings* f)
         item->number = pairs;
         item->last_where = item->where;
     }
+    y->expected = y->judged || y->candidate ? 0 : y->width;
 }
 
 // The data lines end at the first ETX or at the end of the text; the last
@@ -309,6 +310,7 @@ void end_data_lines(text_findings* f)
     end_data_line(f);
     f->layout.judged = 1;
     f->layout.candidate = 0;
+    f->layout.expected = 0;
 }
 
 // The uneven lines of a regular layout go among the findings, in the
@@ -367,10 +369,8 @@ void dropped(text_findings* f, const hex_text_report* r)
 void pairs(text_findings* f, const hex_text_report* r)
 {
     add_pairs(&f->positions, r->image, r->byte, r->count, r->offset, r->stride);
-    if (!f->etx_seen) {
-        f->layout.pairs += r->count;
+    if (!f->etx_seen)
         return;
-    }
     if (f->after_etx == FINDINGS_KEPT) {
         const finding* item = add(f, FINDING_AFTER_ETX, 0, r->offset, -1);
         if (item == nullptr)
@@ -386,10 +386,18 @@ void observe(void* context, const hex_text_report* r)
     text_findings* f = static_cast<text_findings*>(context);
     switch (r->event) {
     case HEX_TEXT_HEADER: header(f, r); break;
-    case HEX_TEXT_LINE_END:
-        end_data_line(f);
+    case HEX_TEXT_LINE_END: {
+        // A line of the width, after one of it, needs no more than its
+        // count, and a line without pairs nothing.
+        line_layout* y = &f->layout;
+        const std::uint32_t pairs = f->positions.bytes - y->line_start;
+        if (pairs == y->expected)
+            y->line_start = f->positions.bytes;
+        else if (pairs != 0)
+            end_data_line(f);
         add_line_feed(&f->positions, r->offset);
         break;
+    }
     case HEX_TEXT_PAIRS: pairs(f, r); break;
     case HEX_TEXT_SKIPPED: skipped(f, r); break;
     case HEX_TEXT_DROPPED: dropped(f, r); break;

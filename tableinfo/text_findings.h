@@ -56,12 +56,13 @@ constexpr std::size_t AFTER_ETX_NOT_KEPT = FINDINGS_KEPT + 1;
 // end of the text, once the whole layout has been seen regular, and are
 // kept apart until then, at most FINDINGS_KEPT of them.
 struct line_layout {
-    std::uint64_t pairs; // on the line being read
-    std::uint64_t width; // the first line's pairs; 0 before it ends
-    int candidate;       // the last line that ended differs from the width
-    finding uneven_line; // that line, as its finding, at its column 1
-    int irregular;       // a line differs from the width and has no line of it on both sides
-    int judged;          // no line is judged any more: irregular, past the data lines, or S-records
+    std::uint32_t line_start; // the bytes read before the line being read
+    std::uint32_t width;      // the first line's pairs; 0 before it ends
+    std::uint32_t expected;   // the pairs of a line that changes nothing: the width, or 0
+    int candidate;            // the last line that ended differs from the width
+    finding uneven_line;      // that line, as its finding, at its column 1
+    int irregular;            // a line differs from the width and has no line of it on both sides
+    int judged;               // no line is judged any more: irregular, past the data lines, or S-records
     finding* uneven;
     std::size_t uneven_count;
     std::size_t uneven_capacity;
