@@ -5,8 +5,9 @@
 // succeeds; the listing's verdict line is "end:" then, else "broken:" with
 // the very message tailswap printed; the rows name exactly the tail words
 // that "-le" reverses, by the table model; and there is no finding exactly
-// when the text is in the writer's layout up to blanks and line ends, by a
-// model of that layout here; and the --json object of the same input is
+// when the text is in the writer's layout up to blanks and line ends, with
+// no line of more or fewer pairs than the lines around it, by a model of
+// that layout here; and the --json object of the same input is
 // valid JSON that says the same.
 
 #include <cstdint>
@@ -93,11 +94,32 @@ bool ends_with(const std::string& text, const std::string& suffix)
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Whether a data line stands uneven in a regular layout: of the lines that
+// hold pairs, up to the ETX, the first gives the width; the layout is
+// regular when every line but the first and the last has that width or
+// stands alone between two lines of it, and those are the uneven lines.
+bool has_uneven_line(const std::vector<std::size_t>& pairs)
+{
+    std::vector<std::size_t> lines;
+    for (std::size_t n : pairs)
+        if (n != 0)
+            lines.push_back(n);
+    bool uneven = false;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i] == lines[0])
+            continue;
+        if (lines[i - 1] != lines[0] || lines[i + 1] != lines[0])
+            return false;
+        uneven = true;
+    }
+    return uneven;
+}
+
 // The writer's layout, loosened only where the reader takes the same bytes:
 // line 1 the STX alone, line 2 the address line "$A000000" (each may end
 // in CR LF); then runs of upper-case hex digits of
 // even length between blanks (space, tab) and line ends (LF, CR), up to the
-// first ETX, and after it blanks and line ends only.
+// first ETX, and after it blanks and line ends only; no uneven line.
 bool in_writer_layout(const std::string& text)
 {
     const std::size_t lf1 = text.find('\n');
@@ -115,6 +137,7 @@ bool in_writer_layout(const std::string& text)
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
     std::size_t run = 0;
+    std::vector<std::size_t> pairs = {0};
     std::size_t k = lf2 + 1;
     for (; k < text.size() && text[k] != '\x03'; ++k) {
         if (digit(text[k])) {
@@ -123,22 +146,26 @@ bool in_writer_layout(const std::string& text)
         }
         if (!blank(text[k]) || run % 2 != 0)
             return false;
+        pairs.back() += run / 2;
         run = 0;
+        if (text[k] == '\n')
+            pairs.push_back(0);
     }
     if (k == text.size() || run % 2 != 0)
         return false;
+    pairs.back() += run / 2;
     for (++k; k < text.size(); ++k)
         if (!blank(text[k]))
             return false;
-    return true;
+    return !has_uneven_line(pairs);
 }
 
 bool is_finding_line(const std::string& line)
 {
     unsigned long long row = 0, column = 0;
-    char kind[16] = "";
+    char kind[24] = "";
     int used = 0;
-    return std::sscanf(line.c_str(), "%llu:%llu: %15[a-z-]: %n", &row, &column, kind, &used) == 3 &&
+    return std::sscanf(line.c_str(), "%llu:%llu: %23[a-z-]: %n", &row, &column, kind, &used) == 3 &&
            used > 0 && row >= 1 && column >= 1;
 }
 

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// The version of tableinfo.schema.json that the JSON objects follow, the
-// first member of each: a member added or changed raises it.
-constexpr int TABLEINFO_SCHEMA_VERSION = 1;
+#include "tableinfo/listing_model.h"
 
 // How an input is listed.
 struct list_form {
@@ -43,6 +41,3 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form
 // The line or the JSON object of an input that could not be read, for the
 // reason `error_number` (an errno value); with `form`'s quiet nothing.
 void print_not_read(std::FILE* out, const char* name, const list_form* form, int error_number);
-
-// The name an input is shown by: "standard input" for null.
-const char* shown_name(const char* name);

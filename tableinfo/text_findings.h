@@ -19,6 +19,8 @@ enum finding_kind {
     FINDING_STRAY,
     FINDING_AFTER_ETX,
     FINDING_NO_ETX,
+    FINDING_UNEVEN_LINE,
+    FINDING_NOT_A_BOOT_IMAGE,
 };
 
 // The characters of a finding's place, as many as are shown.
@@ -46,6 +48,28 @@ struct finding {
 constexpr std::size_t FINDINGS_KEPT = 1000;
 constexpr std::size_t AFTER_ETX_NOT_KEPT = FINDINGS_KEPT + 1;
 
+// How many pairs the data lines hold, up to the first ETX, so that a line
+// with more or fewer pairs than the lines around it is named where it is.
+// The layout is regular when every line that holds pairs has as many as
+// the first (its width), but the last and lines that stand alone between
+// two of that width: those are the uneven lines. They are told only at the
+// end of the text, once the whole layout has been seen regular, and are
+// kept apart until then, at most FINDINGS_KEPT of them.
+struct line_layout {
+    std::uint32_t line_start; // the bytes read before the line being read
+    std::uint32_t width;      // the first line's pairs; 0 before it ends
+    std::uint32_t expected;   // the pairs of a line that changes nothing: the width, or 0
+    int candidate;            // the last line that ended differs from the width
+    finding uneven_line;      // that line, as its finding, at its column 1
+    int irregular;            // a line differs from the width and has no line of it on both sides
+    int judged;               // no line is judged any more: irregular, past the data lines, or S-records
+    finding* uneven;
+    std::size_t uneven_count;
+    std::size_t uneven_capacity;
+    std::uint64_t uneven_not_kept;
+    std::uint64_t not_kept_pairs; // the last uneven line not kept, so a run is counted once
+};
+
 struct text_findings {
     finding* items;
     std::size_t count;
@@ -63,6 +87,12 @@ struct text_findings {
     // Index of the after-etx finding, FINDINGS_KEPT while there is none, or
     // AFTER_ETX_NOT_KEPT when it came too late to be kept.
     std::size_t after_etx;
+    line_layout layout;
+    // Line 1 read as an S-record: whether, and its first characters.
+    int line_1_srecord;
+    unsigned char line_1[PLACE_SHOWN];
+    std::size_t line_1_length;
+    int not_a_boot_image; // the text begins with S-records: that one finding alone
     int out_of_memory;
 };
 

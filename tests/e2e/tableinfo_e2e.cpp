@@ -147,6 +147,70 @@ const std::string BOOT_SRECORD =
 // and address lines, so its first two lines of data are skipped.
 const std::string BOOT_XXD = BOOT.substr(HEAD.size(), BOOT.size() - HEAD.size() - ETX.size()) + "\n";
 
+// examples/bootloader-s1.srec: S-records, which the reader takes as a
+// broken table with a header and a stray "S" on every line.
+const std::string BOOTLOADER_S19 = "S0150000626F6F746C6F616465722D73312E7372656313\n"
+                                   "S1130000424F4F544C4F414445522076312E3000DC\n"
+                                   "S11300100020002009010008FEE7FEE7FEE7FEE7F6\n"
+                                   "S9030000FC\n";
+const std::string BOOTLOADER_S19_LISTING = "image: 24 bytes, lead word 11300100 \"\\x110\\x01\\x00\"\n"
+                                           "broken: section 1 at byte 12 (line 3, column 26): expected "
+                                           "33554944 payload bytes and a byte after them, "
+                                           "12 bytes left; " +
+                                           UNSPECIFIED;
+const std::string NOT_A_BOOT_IMAGE =
+    "1:1: not-a-boot-image: \"S0150000626F6F746C6F6164...\": the text begins with S-records, not with the "
+    "STX "
+    "line of an ASCII-hex boot image; the reader takes their digits as data, and nothing more is listed\n";
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+        lines.push_back(text.substr(start, lf - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// A boot image of one section of 280 bytes as tailswap writes it: 12 full
+// lines (lines 3 to 14) and one of 8 pairs; `edit` changes its text lines
+// (from 0). Its listing's image line and row for `bytes` in all, then
+// `verdict`.
+std::string paged_image(void (*edit)(std::vector<std::string>& lines))
+{
+    std::string bytes = "BOOT";
+    bytes += std::string("\x00\x00\x01\x18\x08\x00\x00\x00", 8);
+    for (int i = 0; i < 280; ++i)
+        bytes += static_cast<char>((i * 7 + 3) & 0xFF);
+    std::vector<std::string> lines = split_lines(hex_layout(bytes + std::string(4, '\0')));
+    if (edit != nullptr)
+        edit(lines);
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k == 0 ? "" : "\n") + lines[k];
+    return text;
+}
+void drop_first_pair(std::string& line)
+{
+    line.erase(0, 3);
+}
+const std::string PAGED_ROW = "image: %s bytes, lead word 424F4F54 \"BOOT\"\n" + ROWS_HEADING +
+                              "      1          4        280  08000000         70    0        -        -\n";
+std::string paged_listing(const std::string& bytes, const std::string& verdict)
+{
+    return replace_all(PAGED_ROW, "%s", bytes) + verdict;
+}
+const std::string PAGED_COUNT_WORD_BROKEN =
+    "broken: section 2 at byte 292 (line 15, column %s): expected a count word, %b bytes left; " + END_32;
+std::string uneven_line(const std::string& place, const std::string& pairs)
+{
+    return place + ": uneven-line: " + pairs +
+           " pairs, where the lines before and after it have 24: pairs lost or added here move every byte "
+           "after them";
+}
+
 const std::vector<e2e_case>& cases()
 {
     static const std::vector<e2e_case> table = {
@@ -382,6 +446,137 @@ const std::vector<e2e_case>& cases()
              "8:1: stray: \"$S\": not a hex digit, a blank or a line end; the reader skips it\n"
              "8:3: after-etx: 2 bytes after the ETX, which the reader decodes as data\n"
              "8:7: stray: \",\": not a hex digit, a blank or a line end; the reader skips it\n"},
+        // A text whose first lines are S-records is named so, once: what
+        // the reader makes of it is no further finding. Line 1 alone as an
+        // S-record, before an address line, is a header finding as ever;
+        // so is an S-record file whose line 2 has a wrong checksum.
+        {.name = "not_a_boot_image_srecords",
+         .args = {"bootloader.s19"},
+         .given = {{"bootloader.s19", BOOTLOADER_S19}},
+         .status = 1,
+         .out = BOOTLOADER_S19_LISTING + NOT_A_BOOT_IMAGE},
+        {.name = "not_a_boot_image_srecords_crlf_json",
+         .args = {"--json", "bootloader.s19"},
+         .given = {{"bootloader.s19", replace_all(BOOTLOADER_S19, "\n", "\r\n")}},
+         .status = 1,
+         .out =
+             "[\n{\n  \"schema_version\": 1,\n  \"name\": \"bootloader.s19\",\n  \"bytes\": 24,\n  "
+             "\"lead_word\": \"11300100\",\n  \"sections\": [],\n  \"end\": null,\n  \"broken\": "
+             "{\"section\": 1, \"offset\": 12, \"line\": 3, \"column\": 26, \"expected\": \"33554944 payload "
+             "bytes and a byte after them\", \"bytes_left\": 12, \"tailswap_message\": \"Unspecified "
+             "error\"},\n  \"findings\": [\n    {\"line\": 1, \"column\": 1, \"kind\": \"not-a-boot-image\", "
+             "\"text\": \"\\\"S0150000626F6F746C6F6164...\\\": the text begins with S-records, not with the "
+             "STX line of an ASCII-hex boot image; the reader takes their digits as data, and nothing more "
+             "is listed\"}\n  ],\n  \"findings_not_listed\": 0,\n  \"error\": null\n}\n]\n"},
+        {.name = "not_a_boot_image_one_record",
+         .args = {},
+         .input = "S9030000FC",
+         .status = 1,
+         .out =
+             "image: 0 bytes\nbroken: table at byte 0 (line 1, column 11): expected a lead word, 0 bytes "
+             "left; " +
+             END_32 +
+             "1:1: not-a-boot-image: \"S9030000FC\": the text begins with S-records, not with the STX line "
+             "of an ASCII-hex boot image; the reader takes their digits as data, and nothing more is "
+             "listed\n"},
+        {.name = "srecord_line_1_before_an_address_line",
+         .args = {},
+         .input = "S9030000FC\n$A000000\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out = ZEROS_LISTING +
+                "1:1: header: line 1 is not the STX line (the STX character alone): the reader skips it "
+                "unread, and 9 hex digits in it\n"},
+        {.name = "srecord_line_2_checksum_wrong",
+         .args = {},
+         .input = "S9030000FC\nS9030000FD\n00 00 00 00 00 00 00 00" + ETX,
+         .status = 1,
+         .out =
+             ZEROS_LISTING +
+             "1:1: header: line 1 is not the STX line (the STX character alone): the reader skips it "
+             "unread, and 9 hex digits in it\n"
+             "2:1: header: line 2 does not begin \"$A\": the reader skips it unread as the address line, and "
+             "9 hex digits in it\n"},
+        // A line with a pair more or less than the lines before and after
+        // it, in a layout whose lines all hold as many pairs (but the last),
+        // is named where it is, not only where the table breaks; lines
+        // with the same change are one finding. Two changed lines side by
+        // side, and a text without a regular layout, give none.
+        {.name = "uneven_line_pair_removed",
+         .args = {"boot.hex"},
+         .given = {{"boot.hex", paged_image([](std::vector<std::string>& l) { drop_first_pair(l[9]); })}},
+         .status = 1,
+         .out =
+             paged_listing("295", replace_all(replace_all(PAGED_COUNT_WORD_BROKEN, "%s", "16"), "%b", "3")) +
+             uneven_line("10:1", "23") + "\n"},
+        {.name = "uneven_line_pair_doubled_crlf",
+         .args = {"boot.hex"},
+         .given = {{"boot.hex", replace_all(paged_image([](std::vector<std::string>& l) {
+                                                l[9].insert(0, l[9].substr(0, 3));
+                                            }),
+                                            "\n", "\r\n")}},
+         .status = 1,
+         .out =
+             paged_listing("297", "broken: section 2 at byte 296 (line 15, column 22): expected a companion "
+                                  "word, 1 byte left; " +
+                                      END_32) +
+             uneven_line("10:1", "25") + "\n"},
+        {.name = "uneven_lines_merged",
+         .args = {},
+         .input = paged_image([](std::vector<std::string>& l) {
+             drop_first_pair(l[4]);
+             drop_first_pair(l[8]);
+         }),
+         .status = 1,
+         .out =
+             paged_listing("294", replace_all(replace_all(PAGED_COUNT_WORD_BROKEN, "%s", "19"), "%b", "2")) +
+             uneven_line("5:1", "23") + "; 2 times, the last at 9:1\n"},
+        {.name = "uneven_line_among_findings_json",
+         .args = {"--json"},
+         .input = paged_image([](std::vector<std::string>& l) {
+             drop_first_pair(l[9]);
+             l[8].insert(6, "x ");
+             l[11].insert(6, "0 ");
+         }),
+         .status = 1,
+         .out =
+             "[\n{\n  \"schema_version\": 1,\n  \"name\": \"-\",\n  \"bytes\": 295,\n  \"lead_word\": "
+             "\"424F4F54\",\n  \"sections\": [\n    {\"number\": 1, \"offset\": 4, \"count\": 280, "
+             "\"companion\": \"08000000\", \"whole_words\": 70, \"tail_bytes\": 0, \"tail_stored\": null, "
+             "\"tail_le\": null}\n  ],\n  \"end\": null,\n  \"broken\": {\"section\": 2, \"offset\": 292, "
+             "\"line\": 15, \"column\": 16, \"expected\": \"a count word\", \"bytes_left\": 3, "
+             "\"tailswap_message\": \"Data format error: End of data on 32 bit value read\"},\n"
+             "  \"findings\": [\n    {\"line\": 9, \"column\": 7, \"kind\": \"stray\", \"text\": "
+             "\"\\\"x\\\": "
+             "not a hex digit, a blank or a line end; the reader skips it\"},\n    {\"line\": 10, "
+             "\"column\": 1, \"kind\": \"uneven-line\", \"text\": \"23 pairs, where the lines before and "
+             "after it have 24: pairs lost or added here move every byte after them\"},\n    {\"line\": 12, "
+             "\"column\": 7, \"kind\": \"lone-digit\", \"text\": \"\\\"0\\\": a digit without its pair, "
+             "which "
+             "the reader drops\"}\n  ],\n  \"findings_not_listed\": 0,\n  \"error\": null\n}\n]\n"},
+        // The line is the place, at column 1, before what stands in it.
+        {.name = "uneven_line_before_its_stray",
+         .args = {},
+         .input = paged_image([](std::vector<std::string>& l) { l[9].replace(0, 3, "x "); }),
+         .status = 1,
+         .out =
+             paged_listing("295", replace_all(replace_all(PAGED_COUNT_WORD_BROKEN, "%s", "16"), "%b", "3")) +
+             uneven_line("10:1", "23") +
+             "\n10:1: stray: \"x\": not a hex digit, a blank or a line end; the reader skips it\n"},
+        {.name = "uneven_lines_side_by_side_are_irregular",
+         .args = {},
+         .input = paged_image([](std::vector<std::string>& l) {
+             drop_first_pair(l[9]);
+             drop_first_pair(l[10]);
+         }),
+         .status = 1,
+         .out =
+             paged_listing("294", replace_all(replace_all(PAGED_COUNT_WORD_BROKEN, "%s", "19"), "%b", "2"))},
+        {.name = "short_line_in_an_irregular_layout",
+         .args = {},
+         .input = HEAD + "00 00 00\n00\n00 00\n00 00 00 00\n00 00 00\n\x03",
+         .status = 0,
+         .out = "image: 13 bytes, lead word 00000000 \"\\x00\\x00\\x00\\x00\"\n"
+                "end: count word 0 at byte 4, 5 bytes after it; 0 sections, 0 tail words\n"},
         {.name = "finding_long_header",
          .args = {},
          .input = "\x02" + std::string(129, 'x') + "\n$A000000\n00 00 00 00 00 00 00 00" + ETX,
@@ -857,8 +1052,15 @@ TEST(tableinfo_command_line, version)
 // findings kept; and the same exit status.
 TEST(tableinfo_quiet, the_listing_s_problem_lines)
 {
-    const std::string texts[] = {MANY_FINDINGS,      BOOT_SRECORD, BOOT_XXD, CUT_TAIL,
-                                 IRREGULAR_CUT_TAIL, BOOT,         ""};
+    const std::string texts[] = {MANY_FINDINGS,
+                                 BOOT_SRECORD,
+                                 NOT_A_BOOT_IMAGE,
+                                 paged_image([](std::vector<std::string>& l) { drop_first_pair(l[9]); }),
+                                 BOOT_XXD,
+                                 CUT_TAIL,
+                                 IRREGULAR_CUT_TAIL,
+                                 BOOT,
+                                 ""};
     for (const std::string& text : texts) {
         const run_result whole = run_in({{"i.hex", text}}, {"i.hex"});
         const run_result quiet = run_in({{"i.hex", text}}, {"-q", "i.hex"});
