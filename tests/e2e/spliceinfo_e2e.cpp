@@ -1025,6 +1025,17 @@ const std::vector<e2e_case>& cases()
                      {BOOT_START, APP_PAST_START}) +
              "Memory region    Start       Used Size  Region Size  %age Used  Inputs\n"
              "          flash: 08000000         40 B       256 KB      0.01%  1,2\n"},
+        // Quiet with regions: the problem line alone, no region table.
+        {.name = "quiet_application_past_the_end_of_flash",
+         .args = {"-q", "--region", "flash=0x08000000:256K", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP_PAST}},
+         .status = 1,
+         .out = "app.srec:2-3: outside-region: 24 bytes at 08040000-08040017 outside every region; "
+                "nearest flash 08000000-0803FFFF\n"},
+        {.name = "quiet_inside_the_regions",
+         .args = {"-q", "--region", "flash=0x08000000:256K", "boot.srec", "app.srec"},
+         .given = {{"boot.srec", BOOT}, {"app.srec", APP}},
+         .status = 0},
         // Two regions given out of order, each input in its own; a region
         // no input writes.
         {.name = "two_regions",
