@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/hex_digits.h"
 
 namespace {
@@ -89,6 +93,42 @@ inline unsigned fold_lanes(std::uint64_t lanes)
 // At most this many words are summed in the lanes before they are folded.
 constexpr std::size_t WORDS_PER_FOLD = 128;
 
+#if defined(__SSE2__)
+// The sum of the bytes of the first `chunks` times eight pairs at `p`,
+// sixteen characters at a time, where the words take eight; a character
+// that is no hex digit sets `bad`.
+unsigned sum_chunks(const unsigned char* p, std::size_t chunks, std::uint64_t* bad)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i below_0 = _mm_set1_epi8('0' - 1);
+    const __m128i past_9 = _mm_set1_epi8('9' + 1);
+    const __m128i below_a = _mm_set1_epi8('a' - 1);
+    const __m128i past_f = _mm_set1_epi8('f' + 1);
+    const __m128i lower = _mm_set1_epi8(0x20);
+    const __m128i low_bits = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i first = _mm_set1_epi16(0x00FF);
+    __m128i digits_ok = _mm_cmpeq_epi8(zero, zero);
+    __m128i sums = zero;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        // Bytes of 0x80 and up compare as negative: neither digit nor letter.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * c));
+        const __m128i x = _mm_or_si128(v, lower);
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below_0), _mm_cmpgt_epi8(past_9, v));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(x, below_a), _mm_cmpgt_epi8(past_f, x));
+        digits_ok = _mm_and_si128(digits_ok, _mm_or_si128(digit, letter));
+        const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, low_bits), _mm_and_si128(letter, nine));
+        // The first character of a pair is the lower byte of its lane.
+        const __m128i bytes =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, first), 4), _mm_srli_epi16(nibbles, 8));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
+    }
+    if (_mm_movemask_epi8(digits_ok) != 0xFFFF)
+        *bad |= HIGH;
+    return static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+}
+#endif
+
 } // namespace
 
 int address_bytes_of(int type)
@@ -124,7 +164,9 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
         return;
     }
     record->type = p[1] - '0';
-    record->address_bytes = address_bytes_of(record->type);
+    // address_bytes_of's widths, without a call a line.
+    static constexpr int ADDRESS_BYTES[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+    record->address_bytes = ADDRESS_BYTES[record->type];
     if (record->address_bytes == 0) {
         record->fault = RECORD_NO_SUCH_TYPE;
         return;
@@ -138,6 +180,14 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
     const std::size_t words = pairs_held / 4;
     unsigned sum = 0;
     std::uint64_t bad_words = 0;
+#if defined(__SSE2__)
+    // At most one word is left after the chunks, read on its own: the
+    // compiler makes the loop of words below a vector loop whose setup
+    // costs more than that word.
+    sum = sum_chunks(p + 2, pairs_held / 8, &bad_words);
+    if (pairs_held / 8 * 2 < words)
+        sum += fold_lanes(decode_eight(load_chars(p + 2 + 16 * (pairs_held / 8)), &bad_words));
+#else
     for (std::size_t w = 0; w < words;) {
         const std::size_t stop = words - w > WORDS_PER_FOLD ? w + WORDS_PER_FOLD : words;
         std::uint64_t lanes = 0;
@@ -145,6 +195,7 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
             lanes += decode_eight(load_chars(p + 2 + 8 * w), &bad_words);
         sum += fold_lanes(lanes);
     }
+#endif
     unsigned bad = bad_words != 0 ? 0x100 : 0;
     for (std::size_t i = 4 * words; i < pairs_held; ++i) {
         const unsigned pair = PAIRS.value[p[2 + 2 * i] | p[3 + 2 * i] << 8];
@@ -163,8 +214,17 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
     }
     const std::size_t address_end = 1 + static_cast<std::size_t>(record->address_bytes);
     std::uint32_t address = 0;
-    for (std::size_t i = 1; i < address_end && i < pairs_held; ++i)
-        address = address << 8 | (HEX.value[p[2 + 2 * i]] << 4 | HEX.value[p[3 + 2 * i]]);
+    if (pairs_held >= 5) {
+        // The four pairs after the count in one word, the first the highest.
+        std::uint64_t unused = 0;
+        const std::uint64_t lanes = decode_eight(load_chars(p + 4), &unused);
+        address = static_cast<std::uint32_t>((lanes & 0xFF) << 24 | (lanes >> 16 & 0xFF) << 16 |
+                                             (lanes >> 32 & 0xFF) << 8 | (lanes >> 48 & 0xFF)) >>
+                  (8 * (4 - record->address_bytes));
+    } else {
+        for (std::size_t i = 1; i < address_end && i < pairs_held; ++i)
+            address = address << 8 | (HEX.value[p[2 + 2 * i]] << 4 | HEX.value[p[3 + 2 * i]]);
+    }
     if (held < length || digits % 2 != 0) {
         // The character after the last pair, when held, or a line too long
         // for any record's byte count.

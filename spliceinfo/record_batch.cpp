@@ -173,7 +173,7 @@ int batch_add(record_batch* batch, const pending_record& record)
     return 0;
 }
 
-bool batch_ready(record_batch* batch)
+bool judge_batch(record_batch* batch)
 {
     const std::size_t n = batch->count;
     if (n < batch->judged_at)

@@ -56,7 +56,14 @@ int batch_add(record_batch* batch, const pending_record& record);
 // touch each other in runs of 8 or more on the average, so that the
 // stretches they make take less memory than they take waiting; else it
 // waits for more. Records that come in order are one run.
-bool batch_ready(record_batch* batch);
+bool judge_batch(record_batch* batch);
+
+// judge_batch at the counts it judges at: the count is compared after
+// every record, and a call each cost the scan of a line a tenth more.
+inline bool batch_ready(record_batch* batch)
+{
+    return batch->count >= batch->judged_at && judge_batch(batch);
+}
 
 // Sorts the records by address; those at one address (which overlap) in no
 // set order.

@@ -89,12 +89,14 @@ TEST(record_parse, a_line_longer_than_held_is_no_record)
 }
 
 // Every byte value in every digit column of records of several lengths
-// (the digits are read eight at a time, the rest one pair at a time): a hex
+// (the digits are read sixteen or eight at a time, the rest one pair at a
+// time, the address apart): a hex
 // digit of either case keeps the record, with the checksum of the bytes the
 // line now holds; any other byte is reported at its column.
 TEST(record_parse, every_character_in_every_column)
 {
     const std::string lines[] = {
+        "S2051234567FDF",
         "S1071000010203046E",
         "S30900002000A1A2A3A44C",
         "S3250800000000112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF" + std::string("E2"),
@@ -127,7 +129,7 @@ TEST(record_parse, every_character_in_every_column)
                 ASSERT_EQ(r.fault, RECORD_OK) << text;
                 ASSERT_EQ(r.stored_checksum, bytes[count - 1]) << text;
                 ASSERT_EQ(r.computed_checksum, ~sum & 0xFFu) << text;
-                const std::size_t address_bytes = r.type == 1 ? 2 : 4;
+                const std::size_t address_bytes = r.type == 1 ? 2 : r.type == 2 ? 3 : 4;
                 std::uint32_t address = 0;
                 for (std::size_t i = 1; i <= address_bytes; ++i)
                     address = address << 8 | bytes[i];
