@@ -10,14 +10,22 @@
 namespace {
 
 // Appends to a text of `size` bytes (a NUL-terminated string).
+void append_args(char* text, std::size_t size, const char* pattern, va_list args)
+    __attribute__((format(printf, 3, 0)));
+
+void append_args(char* text, std::size_t size, const char* pattern, va_list args)
+{
+    const std::size_t used = std::strlen(text);
+    std::vsnprintf(text + used, size - used, pattern, args);
+}
+
 void append(char* text, std::size_t size, const char* pattern, ...) __attribute__((format(printf, 3, 4)));
 
 void append(char* text, std::size_t size, const char* pattern, ...)
 {
-    const std::size_t used = std::strlen(text);
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(text + used, size - used, pattern, args);
+    append_args(text, size, pattern, args);
     va_end(args);
 }
 
@@ -26,10 +34,9 @@ void say(entry_words* words, const char* pattern, ...) __attribute__((format(pri
 
 void say(entry_words* words, const char* pattern, ...)
 {
-    const std::size_t used = std::strlen(words->head);
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(words->head + used, sizeof words->head - used, pattern, args);
+    append_args(words->head, sizeof words->head, pattern, args);
     va_end(args);
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using scanner = input_scan;
-
 // One line as the scan hands it on: its characters without the line end;
 // `length` counts them all, `held` those at `text`.
 struct line_view {
@@ -19,7 +17,7 @@ struct line_view {
     std::size_t length;
 };
 
-void add_pending(scanner* s);
+void add_pending(input_scan* s);
 
 // The piece ends: a data record in it is one more lost.
 void end_piece(after_cr_pieces* p)
@@ -72,7 +70,7 @@ bool is_blank(const line_view& v)
 }
 
 // Every entry is added after the overlaps of the records before it.
-void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const entry_fields& fields = {})
+void note(input_scan* s, entry_kind kind, std::uint64_t line, bool continues, const entry_fields& fields = {})
 {
     add_pending(s);
     if (add_entry(s->model, kind, s->input, line, continues, fields) != 0)
@@ -81,13 +79,13 @@ void note(scanner* s, entry_kind kind, std::uint64_t line, bool continues, const
 
 // Whether this line continues the last run of `kind`: that run ended on
 // the last line that was marked, with nothing but blank lines since.
-bool continues_run(scanner* s, entry_kind kind)
+bool continues_run(input_scan* s, entry_kind kind)
 {
     const entry* last = last_entry(s->model, kind, s->input);
     return last != nullptr && s->last_marked != 0 && last->last_line == s->last_marked;
 }
 
-inline void flush_blanks(scanner* s)
+inline void flush_blanks(input_scan* s)
 {
     if (s->blank_first == 0)
         return;
@@ -96,14 +94,14 @@ inline void flush_blanks(scanner* s)
     s->blank_first = s->blank_last = 0;
 }
 
-void keep_header(scanner* s, const line_view& v, const srecord& r)
+void keep_header(input_scan* s, const line_view& v, const srecord& r)
 {
     s->in->has_header = true;
     s->in->header_bytes = r.data_bytes;
     decode_hex(v.text + r.data_offset, r.data_bytes, s->in->header);
 }
 
-void first_line(scanner* s, line_view v)
+void first_line(input_scan* s, line_view v)
 {
     input_summary* in = s->in;
     // Only what stands before a CR is judged as the line; the rest was
@@ -152,7 +150,7 @@ void first_line(scanner* s, line_view v)
 // The record's bytes outside every region are a problem. Records on
 // lines one after another whose bytes outside follow each other are one
 // entry, as long as the same region is the nearest.
-void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
+void check_regions(input_scan* s, std::uint64_t first, std::uint64_t length)
 {
     outside_part part;
     if (!find_outside(s->model->regions, first, length, &part))
@@ -180,7 +178,7 @@ void check_regions(scanner* s, std::uint64_t first, std::uint64_t length)
     last->fields.outside_region.bytes += part.bytes;
 }
 
-void data_record(scanner* s, const srecord& r)
+void data_record(input_scan* s, const srecord& r)
 {
     join_model* model = s->model;
     input_summary* in = s->in;
@@ -228,7 +226,7 @@ void data_record(scanner* s, const srecord& r)
 }
 
 // Adds a record to the map in its line's turn, and its overlaps as entries.
-void add_in_turn(scanner* s, const pending_record& p)
+void add_in_turn(input_scan* s, const pending_record& p)
 {
     join_model* model = s->model;
     std::size_t overlaps = 0;
@@ -266,7 +264,7 @@ void add_in_turn(scanner* s, const pending_record& p)
 // Adds the waiting records. Without an overlap among them or with the map,
 // the map ends as it would have had they come one by one (see
 // address_map.h), and they go in address order; else in line order.
-void add_pending(scanner* s)
+void add_pending(input_scan* s)
 {
     const std::size_t n = s->pending.count;
     if (n == 0 || s->out_of_memory != 0)
@@ -303,7 +301,7 @@ void add_pending(scanner* s)
 
 // A line splicer copies; `parsed`, when not null, is its record, read as
 // the line was found.
-void kept_line(scanner* s, const line_view& v, const srecord* parsed)
+void kept_line(input_scan* s, const line_view& v, const srecord* parsed)
 {
     ++s->kept_lines;
     // Only an empty line is blank: blanks or tabs are no record to a loader.
@@ -370,6 +368,9 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
     }
     case 8:
     case 9:
+        // The join starts where a loader stops: at the first of them.
+        if (!s->model->start.from_input)
+            s->model->start = join_start{true, s->input, s->in->lines, r.type, r.address};
         note(s, KIND_TERMINATION_INSIDE, s->in->lines, false,
              {.termination = {.type = r.type,
                               .start = r.address,
@@ -381,7 +382,7 @@ void kept_line(scanner* s, const line_view& v, const srecord* parsed)
     s->last_marked = s->in->lines;
 }
 
-void stop_line(scanner* s, const line_view& v)
+void stop_line(input_scan* s, const line_view& v)
 {
     flush_blanks(s);
     input_summary* in = s->in;
@@ -396,7 +397,7 @@ void stop_line(scanner* s, const line_view& v)
     }
 }
 
-void after_stop(scanner* s, const line_view& v)
+void after_stop(input_scan* s, const line_view& v)
 {
     input_summary* in = s->in;
     ++in->after_lines;
@@ -412,7 +413,7 @@ void after_stop(scanner* s, const line_view& v)
 
 // One line, without its LF: `lf` when it had one, `ends_in_cr` when its
 // last character is a CR, held or not.
-void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord* parsed = nullptr)
+void scan_line(input_scan* s, line_view v, bool ends_in_cr, bool lf, const srecord* parsed = nullptr)
 {
     ++s->in->lines;
     // A CR before the LF is part of the line end, as a reader of the join
@@ -444,7 +445,7 @@ void scan_line(scanner* s, line_view v, bool ends_in_cr, bool lf, const srecord*
     }
 }
 
-void finish_input(scanner* s)
+void finish_input(input_scan* s)
 {
     add_pending(s);
     flush_blanks(s);
@@ -498,10 +499,10 @@ void start_scan(input_scan* scan, join_model* model, int input, bool later, join
 
 int scan_text(input_scan* scan, const char* block, std::size_t n)
 {
-    scanner& s = *scan;
+    input_scan& s = *scan;
     // The held line's state in locals while the block is read: stored in
-    // the scan, it would be loaded again after every line.
-    bool partial = s.partial;
+    // the scan, it would be loaded again after every line. A line is held
+    // while `length` is not 0: what is held is never empty.
     std::size_t held = s.held;
     std::size_t length = s.length;
     char last_byte = s.last_byte;
@@ -510,7 +511,7 @@ int scan_text(input_scan* scan, const char* block, std::size_t n)
         // A data record ends where its byte count says: when a line end
         // stands there and the record is whole, no line end can stand
         // before it, and the line is read once, without a search.
-        if (!partial && (s.in->lines > 0 || !s.later)) {
+        if (length == 0 && (s.in->lines > 0 || !s.later)) {
             std::size_t size = 0;
             srecord r;
             if (whole_data_record(block + pos, n - pos, &size, &r)) {
@@ -525,7 +526,7 @@ int scan_text(input_scan* scan, const char* block, std::size_t n)
         // A later input's first line: what stands after a CR in it.
         if (s.later && s.in->lines == 0)
             feed_pieces(&s.pieces, block + pos, end - pos);
-        if (!partial && lf != nullptr) {
+        if (length == 0 && lf != nullptr) {
             scan_line(&s, line_view{block + pos, end - pos, end - pos}, end > pos && block[end - 1] == '\r',
                       true);
         } else {
@@ -536,16 +537,13 @@ int scan_text(input_scan* scan, const char* block, std::size_t n)
             length += piece;
             if (piece > 0)
                 last_byte = block[end - 1];
-            partial = true;
             if (lf != nullptr) {
                 scan_line(&s, line_view{s.hold, held, length}, length > 0 && last_byte == '\r', true);
                 held = length = 0;
-                partial = false;
             }
         }
         pos = end + (lf != nullptr ? 1 : 0);
     }
-    s.partial = partial;
     s.held = held;
     s.length = length;
     s.last_byte = last_byte;
@@ -554,7 +552,7 @@ int scan_text(input_scan* scan, const char* block, std::size_t n)
 
 int finish_scan(input_scan* scan, int failure)
 {
-    scanner& s = *scan;
+    input_scan& s = *scan;
     // What was read is not whole: the scan stops.
     if (s.out_of_memory == 0 && failure != 0) {
         // The lines read whole are shown; a line the failure cut short is
@@ -564,7 +562,7 @@ int finish_scan(input_scan* scan, int failure)
         if (s.in->lines == 0)
             s.in->first_line = FIRST_LINE_NONE;
     } else if (s.out_of_memory == 0) {
-        if (s.partial)
+        if (s.length > 0)
             scan_line(&s, line_view{s.hold, s.held, s.length}, s.length > 0 && s.last_byte == '\r', false);
         finish_input(&s);
     }

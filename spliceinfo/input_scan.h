@@ -50,12 +50,13 @@ struct input_scan {
     int out_of_memory;      // ENOMEM once an entry or a range could not be kept
     overlap_part overlaps[OVERLAPS_MAX];
     record_batch pending;
-    // A line that crosses a block's edge, or is too long to hold whole.
+    // A line that crosses a block's edge, or is too long to hold whole:
+    // `length` counts its characters so far (0 for none held), `held` those
+    // in `hold`.
     char hold[LINE_HOLD];
     std::size_t held;
     std::size_t length;
     char last_byte;
-    bool partial;
 
     ~input_scan()
     {

@@ -60,8 +60,6 @@ entry* last_entry(join_model* model, entry_kind kind, int input)
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
               const entry_fields& fields)
 {
-    if (kind == KIND_TERMINATION_INSIDE && !model->start.from_input)
-        model->start = join_start{true, input, line, fields.termination.type, fields.termination.start};
     input_summary& in = model->inputs[input];
     const bool intel_hex = kind == KIND_NOT_A_RECORD && fields.not_a_record.intel_hex;
     if (intel_hex && in.intel_hex_entry >= 0) {

@@ -84,7 +84,7 @@ struct join_model {
     std::size_t entry_count;
     std::size_t entry_room;
     region_table* regions; // --region's, or null: then no byte is outside
-    join_start start;
+    join_start start;      // set by the scan at the first S8 or S9 it keeps
 };
 
 void init_join_model(join_model* model);
@@ -99,8 +99,7 @@ int add_input(join_model* model, const char* name, int position);
 // lines between allowed; the scan knows that. Returns 0, or ENOMEM when no
 // memory can be had for a new entry. The lines of an input that read as
 // Intel HEX records are one entry, however they lie, not part of a run of
-// other lines that are no records. A termination record copied into the
-// join (KIND_TERMINATION_INSIDE) is the join's start when it is the first.
+// other lines that are no records.
 int add_entry(join_model* model, entry_kind kind, int input, std::uint64_t line, bool continues,
               const entry_fields& fields);
 

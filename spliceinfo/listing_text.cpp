@@ -124,14 +124,15 @@ void write_entry(std::FILE* out, const join_model* model, const entry& e)
 // The problems or the notes, under their heading unless `headed` is 0.
 void write_entries(std::FILE* out, const join_model* model, bool problems, bool headed)
 {
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < model->entry_count; ++i)
-        count += is_problem(model->entries[i].kind) == problems;
-    const char* heading = problems ? "problems" : "notes";
-    if (headed && count == 0)
-        print_to(out, "%s: none\n", heading);
-    else if (headed)
-        print_to(out, "%s: %" PRIu64 "\n", heading, count);
+    if (headed) {
+        const std::uint64_t problem_entries = problem_count(model);
+        const std::uint64_t count = problems ? problem_entries : model->entry_count - problem_entries;
+        const char* heading = problems ? "problems" : "notes";
+        if (count == 0)
+            print_to(out, "%s: none\n", heading);
+        else
+            print_to(out, "%s: %" PRIu64 "\n", heading, count);
+    }
     for (std::size_t i = 0; i < model->entry_count; ++i) {
         const entry& e = model->entries[i];
         if (is_problem(e.kind) != problems)
