@@ -26,10 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/block_size.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/join_inputs.h"
-#include "spliceinfo/input_scan.h"
+#include "fuzz/join_scan.h"
 #include "spliceinfo/listing.h"
 #include "spliceinfo/listing_regions.h"
 #include "spliceinfo/map_picture.h"
@@ -131,18 +130,6 @@ decoded decode_join(const std::string& text)
     return d;
 }
 
-// What a listing function writes, through a file of the scratch directory.
-std::string written(void (*write)(std::FILE*, const join_model*), const join_model* model)
-{
-    const std::string name = scratch_dir() + "/report";
-    std::FILE* f = std::fopen(name.c_str(), "w");
-    fuzz_check(f != nullptr, "the report file opens");
-    write(f, model);
-    fuzz_check(std::fclose(f) == 0, "the report is written");
-    bool exists = false;
-    return read_file(name, &exists);
-}
-
 // Bytes of first..last inside [start, start + size).
 std::uint64_t bytes_inside(std::uint64_t first, std::uint64_t last, const memory_region& r)
 {
@@ -202,21 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const decoded join = decode_join(read_file(words.back(), &exists));
     fuzz_check(exists, "splicer wrote the join");
 
-    static char block[IO_BLOCK_SIZE];
     region_table regions = regions_of(join, data[0]);
     join_model model;
     init_join_model(&model);
     model.regions = regions.count > 0 ? &regions : nullptr;
-    join_line_end state = JOIN_START;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::FILE* in = std::fopen(words[i + 1].c_str(), "r");
-        fuzz_check(in != nullptr, "the input opens");
-        const int input = add_input(&model, words[i + 1].c_str(), static_cast<int>(i) + 1);
-        fuzz_check(input >= 0, "the input is added");
-        fuzz_check(scan_input(in, &model, input, i > 0, block, &state) == 0, "the input is read");
-        std::fclose(in);
-    }
-    finish_join_model(&model);
+    const std::vector<std::string> names(words.begin() + 1, words.end() - 1);
+    scan_join(names, &model);
     if (model.regions != nullptr)
         measure_regions(&regions, &model.addresses);
 

@@ -7,18 +7,16 @@
 // holds the old join, and standard error holds the listing's problem lines
 // of that scan. No file is left beside the output either way.
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/join_inputs.h"
-#include "spliceinfo/input_scan.h"
+#include "fuzz/join_scan.h"
 #include "spliceinfo/join_model.h"
 #include "spliceinfo/listing.h"
 #include "splicer/driver.h"
@@ -53,44 +51,13 @@ int run_splicer(std::vector<std::string> words, std::string* err)
 // The problem lines of spliceinfo's scan of the inputs, and their count.
 std::uint64_t verdict(const std::vector<std::string>& names, std::string* lines)
 {
-    static char block[IO_BLOCK_SIZE];
     join_model model;
     init_join_model(&model);
-    join_line_end state = JOIN_START;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::FILE* in = std::fopen(names[i].c_str(), "r");
-        fuzz_check(in != nullptr, "the input opens");
-        const int input = add_input(&model, names[i].c_str(), static_cast<int>(i) + 1);
-        fuzz_check(input >= 0, "the input is added");
-        fuzz_check(scan_input(in, &model, input, drops_first_line(static_cast<int>(i)), block, &state) == 0,
-                   "the input is read");
-        model.inputs[input].opened = model.inputs[input].read = true;
-        std::fclose(in);
-    }
-    finish_join_model(&model);
-    const std::string name = scratch_dir() + "/problems";
-    std::FILE* f = std::fopen(name.c_str(), "w");
-    fuzz_check(f != nullptr, "the problems file opens");
-    write_problem_lines(f, &model);
-    fuzz_check(std::fclose(f) == 0, "the problems are written");
-    bool exists = false;
-    *lines = read_file(name, &exists);
-    std::remove(name.c_str());
+    scan_join(names, &model);
+    *lines = written(write_problem_lines, &model);
     const std::uint64_t problems = problem_count(&model);
     free_join_model(&model);
     return problems;
-}
-
-std::set<std::string> files_in(const std::string& dir)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 } // namespace
@@ -114,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove(plain.back().c_str());
 
     write_file(output, OLD_JOIN);
-    const std::set<std::string> before = files_in(scratch_dir());
+    const std::vector<std::string> before = names_in(scratch_dir());
     words.insert(words.begin() + 1, "--check");
     const int status = run_splicer(words, &err);
 
@@ -131,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_check(after == OLD_JOIN, "a join with a problem leaves the output as it was");
         fuzz_check(err == problem_lines, "the problems are the listing's problem lines");
     }
-    fuzz_check(files_in(scratch_dir()) == before, "no file is left beside the output");
+    fuzz_check(names_in(scratch_dir()) == before, "no file is left beside the output");
     return 0;
 }

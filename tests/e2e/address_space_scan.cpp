@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
 #include <map>
 
 #include "tests/kit/files.h"
@@ -12,23 +11,6 @@
 namespace {
 
 constexpr unsigned long long LIMIT_CEILING = 1ull << 30;
-
-// The names in a directory, sorted, without "." and "..".
-std::vector<std::string> names_in(const std::string& dir)
-{
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr)
-        return names;
-    while (dirent* entry = readdir(d)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 

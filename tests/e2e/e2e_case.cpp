@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dirent.h>
 #include <set>
 #include <sys/stat.h>
 
@@ -158,14 +157,7 @@ void run_case(const e2e_target& target, const e2e_case& c, const std::string& de
             named.insert(f.name);
         for (const e2e_file& f : expect)
             named.insert(f.name);
-        std::set<std::string> found;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (const dirent* e = readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    found.insert(e->d_name);
-            closedir(d);
-        }
-        for (const std::string& name : found)
+        for (const std::string& name : names_in(dir))
             EXPECT_TRUE(named.count(name) != 0) << name << " should not be left";
     }
     remove_tree(dir);

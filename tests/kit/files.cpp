@@ -1,5 +1,8 @@
 #include "tests/kit/files.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -111,6 +114,22 @@ std::string read_file(const std::string& path, bool* exists)
         content.append(buffer, n);
     std::fclose(f);
     return content;
+}
+
+std::vector<std::string> names_in(const std::string& dir)
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr)
+        return names;
+    while (dirent* entry = readdir(d)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::FILE* stream_of(const std::string& bytes)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // A new empty directory under the system's temporary directory, created
 // under a name no other process holds (mkdtemp, or its Windows equivalent).
@@ -19,6 +20,10 @@ const std::string& scratch_dir();
 
 // Writes the exact bytes; a failure stops the run.
 void write_file(const std::string& path, const std::string& content);
+
+// The names in a directory, sorted, without "." and ".."; none when it
+// cannot be read.
+std::vector<std::string> names_in(const std::string& dir);
 
 // Reads a whole file; sets *exists to false when it cannot be opened.
 std::string read_file(const std::string& path, bool* exists);
