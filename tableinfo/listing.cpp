@@ -110,8 +110,6 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form
 {
     *result = list_result{};
     const listing_writer* writer = writer_for(form);
-    // Only the quiet writer may write nothing; it says when it writes.
-    result->shown = writer != &LISTING_QUIET;
     text_findings findings{};
     const hex_text_observer observer = findings_observer(&findings);
     hex_read_options options = HEX_READ_DEFAULT;
@@ -136,6 +134,7 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form
         free_findings(&findings);
         result->read_status = status;
         result->error_number = error_number;
+        result->shown = writer != &LISTING_QUIET;
         writer->not_read(out, name, error_number);
         return LISTER_EXIT_TROUBLE;
     }
@@ -145,7 +144,6 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form
     m->name = name;
     m->headed = form->headed;
     m->spaced = form->spaced;
-    m->shown = &result->shown;
     m->bytes = byte_count;
     m->findings = &findings;
     std::uint32_t cursor = 0;
@@ -159,6 +157,8 @@ int list_stream(std::FILE* in, std::FILE* out, const char* name, const list_form
     result->walk_status = walk_section_table_observed(MODE_BIG, image, byte_count, &walk);
     l.writer->findings(out, m);
     result->findings = findings.count + findings.not_kept;
+    // The quiet writer writes the lines of a broken table and of findings alone.
+    result->shown = writer != &LISTING_QUIET || result->walk_status != STATUS_OK || result->findings != 0;
     release_image_block(image);
     free_findings(&findings);
     return result->walk_status == STATUS_OK && result->findings == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_PROBLEM;

@@ -11,16 +11,6 @@
 
 namespace {
 
-unsigned long long ull(std::uint64_t n)
-{
-    return static_cast<unsigned long long>(n);
-}
-
-unsigned long ul(std::uint32_t n)
-{
-    return static_cast<unsigned long>(n);
-}
-
 void name(std::FILE* out, const char* name)
 {
     print_to(out, "{\n  \"schema_version\": %d,\n  \"name\": ", TABLEINFO_SCHEMA_VERSION);

@@ -46,7 +46,6 @@ struct listing_model {
     const char* name; // as given, null for standard input
     int headed;       // text: the line "NAME:" before the listing
     int spaced;       // quiet text: a blank line before this input's first line
-    int* shown;       // quiet text: set to 1 when a line of this input is written
     std::uint32_t bytes;
     int has_lead_word;
     std::uint32_t lead_word;
@@ -84,4 +83,15 @@ const char* shown_name(const char* name);
 inline const char* plural(std::uint64_t n)
 {
     return n == 1 ? "" : "s";
+}
+
+// The writers' numbers as their formats' %llu and %lu take them.
+inline unsigned long long ull(std::uint64_t n)
+{
+    return static_cast<unsigned long long>(n);
+}
+
+inline unsigned long ul(std::uint32_t n)
+{
+    return static_cast<unsigned long>(n);
 }

@@ -13,16 +13,6 @@ namespace {
 // The rows' columns; the page gives them as stable.
 constexpr const char* ROW_FORMAT = "%7s %10s %10s %9s %10s %4s %8s %8s\n";
 
-unsigned long long ull(std::uint64_t n)
-{
-    return static_cast<unsigned long long>(n);
-}
-
-unsigned long ul(std::uint32_t n)
-{
-    return static_cast<unsigned long>(n);
-}
-
 void image(std::FILE* out, const listing_model* m)
 {
     if (m->headed)
@@ -98,12 +88,10 @@ void not_read(std::FILE* out, const char* name, int)
 }
 
 // The quiet listing: the text's own lines, and before the first of an
-// input the blank line after an earlier input's lines and its heading.
+// input (the broken line, else the first finding) the blank line after an
+// earlier input's lines and its heading.
 void quiet_heading(std::FILE* out, const listing_model* m)
 {
-    if (*m->shown)
-        return;
-    *m->shown = 1;
     if (m->spaced)
         print_char(out, '\n');
     if (m->headed)
@@ -128,7 +116,8 @@ void quiet_findings(std::FILE* out, const listing_model* m)
 {
     if (m->findings->count == 0 && m->findings->not_kept == 0)
         return;
-    quiet_heading(out, m);
+    if (m->verdict.status == STATUS_OK)
+        quiet_heading(out, m);
     findings(out, m);
 }
 

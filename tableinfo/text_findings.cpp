@@ -319,7 +319,7 @@ void end_data_lines(text_findings* f)
 void tell_uneven_lines(text_findings* f)
 {
     line_layout* y = &f->layout;
-    if (y->irregular || y->uneven_count == 0 || f->not_a_boot_image)
+    if (y->irregular || y->uneven_count == 0)
         return;
     const std::size_t total = f->count + y->uneven_count;
     const std::size_t kept = total < FINDINGS_KEPT ? total : FINDINGS_KEPT;
