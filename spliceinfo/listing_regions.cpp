@@ -65,7 +65,7 @@ void write_json_regions(std::FILE* out, const join_model* model)
         print_to(out,
                  "%s\", \"first\": %" PRIu64 ", \"last\": %" PRIu64 ", \"size\": %" PRIu64
                  ", \"used\": %" PRIu64 ", \"inputs\": [",
-                 region_name(r).text, r.first, r.first + r.size - 1, r.size, r.used);
+                 region_name(r).text, r.first, region_end(r) - 1, r.size, r.used);
         const char* separator = "";
         for (std::size_t i = 0; i < model->input_count; ++i) {
             if (!writes_into(&model->inputs[i].ranges, r))

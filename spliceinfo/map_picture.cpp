@@ -107,7 +107,7 @@ void paint_outside(picture* p, const join_model* model)
     std::size_t at = 0;
     while (next_merged_range(&model->addresses, &cursor, &r)) {
         std::uint64_t pos = r.first;
-        while (at < table->count && table->regions[at].first + table->regions[at].size <= pos)
+        while (at < table->count && region_end(table->regions[at]) <= pos)
             ++at;
         for (std::size_t k = at; pos <= r.last; ++k) {
             const std::uint64_t next = k < table->count ? table->regions[k].first : UINT64_MAX;
@@ -115,7 +115,7 @@ void paint_outside(picture* p, const join_model* model)
                 paint(p, pos, next - 1 < r.last ? next - 1 : r.last, PAINT_OUTSIDE, 0);
             if (k >= table->count || next > r.last)
                 break;
-            pos = table->regions[k].first + table->regions[k].size;
+            pos = region_end(table->regions[k]);
         }
     }
 }

@@ -16,11 +16,6 @@ bool is_name_char(char c)
            c == '.' || c == '-';
 }
 
-std::uint64_t end_of(const memory_region& r)
-{
-    return r.first + r.size;
-}
-
 // The first region whose end lies above `address`, or `count`.
 std::size_t first_ending_above(const region_table* table, std::uint64_t address)
 {
@@ -28,7 +23,7 @@ std::size_t first_ending_above(const region_table* table, std::uint64_t address)
     std::size_t high = table->count;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (end_of(table->regions[middle]) > address)
+        if (region_end(table->regions[middle]) > address)
             high = middle;
         else
             low = middle + 1;
@@ -122,11 +117,12 @@ int settle_regions(region_table* table, const char* program)
             r[k - 1] = moved;
         }
     for (std::size_t i = 1; i < n; ++i) {
-        if (r[i].first >= end_of(r[i - 1]))
+        if (r[i].first >= region_end(r[i - 1]))
             continue;
-        const std::uint64_t last = end_of(r[i]) < end_of(r[i - 1]) ? end_of(r[i]) - 1 : end_of(r[i - 1]) - 1;
+        const std::uint64_t end =
+            region_end(r[i]) < region_end(r[i - 1]) ? region_end(r[i]) : region_end(r[i - 1]);
         char span[40];
-        std::snprintf(span, sizeof span, "%08" PRIX64 "-%08" PRIX64, r[i].first, last);
+        std::snprintf(span, sizeof span, "%08" PRIX64 "-%08" PRIX64, r[i].first, end - 1);
         std::fprintf(stderr, REGION_OVERLAP, program, region_name(r[i - 1]).text, region_name(r[i]).text,
                      span);
         return -1;
@@ -141,10 +137,10 @@ bool find_outside(region_table* table, std::uint64_t first, std::uint64_t length
     const std::uint64_t end = first + length;
     // Most records lie in the region of the record before them.
     const memory_region& hit = r[table->last_hit];
-    if (first >= hit.first && end <= end_of(hit))
+    if (first >= hit.first && end <= region_end(hit))
         return false;
     std::size_t at = first_ending_above(table, first);
-    if (at < table->count && r[at].first <= first && end <= end_of(r[at])) {
+    if (at < table->count && r[at].first <= first && end <= region_end(r[at])) {
         table->last_hit = at;
         return false;
     }
@@ -152,7 +148,7 @@ bool find_outside(region_table* table, std::uint64_t first, std::uint64_t length
     bool found = false;
     while (pos < end) {
         if (at < table->count && r[at].first <= pos) {
-            pos = end_of(r[at]) < end ? end_of(r[at]) : end;
+            pos = region_end(r[at]) < end ? region_end(r[at]) : end;
             ++at;
             continue;
         }
@@ -171,7 +167,7 @@ bool find_outside(region_table* table, std::uint64_t first, std::uint64_t length
     // or the one that starts above it, whichever is closer.
     const std::size_t above = first_ending_above(table, part->first);
     const std::uint64_t to_above = above < table->count ? r[above].first - part->first : UINT64_MAX;
-    const std::uint64_t to_below = above > 0 ? part->first - (end_of(r[above - 1]) - 1) : UINT64_MAX;
+    const std::uint64_t to_below = above > 0 ? part->first - (region_end(r[above - 1]) - 1) : UINT64_MAX;
     part->nearest = to_below <= to_above ? above - 1 : above;
     return true;
 }
@@ -201,11 +197,11 @@ void measure_regions(region_table* table, const address_ranges* join)
     // Both in address order: each range meets the regions from the first
     // that ends above its start.
     while (next_merged_range(join, &cursor, &range)) {
-        while (at < table->count && end_of(r[at]) <= range.first)
+        while (at < table->count && region_end(r[at]) <= range.first)
             ++at;
         for (std::size_t k = at; k < table->count && r[k].first <= range.last; ++k) {
             const std::uint64_t low = range.first > r[k].first ? range.first : r[k].first;
-            const std::uint64_t high = range.last < end_of(r[k]) - 1 ? range.last : end_of(r[k]) - 1;
+            const std::uint64_t high = range.last < region_end(r[k]) - 1 ? range.last : region_end(r[k]) - 1;
             r[k].used += high - low + 1;
         }
     }
@@ -215,6 +211,6 @@ bool writes_into(const range_set* input, const memory_region& region)
 {
     // The ranges are disjoint: of those that start in the region or below
     // it, the last reaches furthest.
-    const std::uint32_t at = tree_last_at_most(&input->ranges, end_of(region) - 1);
+    const std::uint32_t at = tree_last_at_most(&input->ranges, region_end(region) - 1);
     return at != NO_NODE && input->ranges.nodes[at].end > region.first;
 }

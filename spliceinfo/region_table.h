@@ -20,6 +20,12 @@ struct memory_region {
     std::uint64_t used; // bytes of the join in it, set by measure_regions
 };
 
+// The address just past the region's last byte: at most 2^32.
+inline std::uint64_t region_end(const memory_region& r)
+{
+    return r.first + r.size;
+}
+
 // A device has a handful of regions: a table of fixed size needs no memory
 // of its own.
 constexpr std::size_t REGIONS_MAX = 64;
