@@ -3,15 +3,31 @@
 #ifdef _WIN32
 #include <windows.h>
 
+// FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too; no access right
+// is asked for, so a file open elsewhere can still be examined.
+static HANDLE open_to_examine(const char* name)
+{
+    return CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The file's GetFileType, or -1 when it cannot be opened.
+static int file_type(const char* name)
+{
+    HANDLE h = open_to_examine(name);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    const int type = static_cast<int>(GetFileType(h));
+    CloseHandle(h);
+    return type;
+}
+
 void identify_file(const char* name, file_identity* id)
 {
     id->known = 0;
     id->volume = 0;
     id->index = 0;
-    // FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too; no access
-    // right is asked for, so a file open elsewhere can still be examined.
-    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = open_to_examine(name);
     if (h == INVALID_HANDLE_VALUE)
         return;
     BY_HANDLE_FILE_INFORMATION info;
@@ -26,24 +42,13 @@ void identify_file(const char* name, file_identity* id)
 // A disk file, not a character device or a pipe.
 static int holds_content(const char* name)
 {
-    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    int disk = GetFileType(h) == FILE_TYPE_DISK;
-    CloseHandle(h);
-    return disk;
+    return file_type(name) == FILE_TYPE_DISK;
 }
 
 int is_special_file(const char* name)
 {
-    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    int special = GetFileType(h) != FILE_TYPE_DISK;
-    CloseHandle(h);
-    return special;
+    const int type = file_type(name);
+    return type >= 0 && type != FILE_TYPE_DISK;
 }
 
 int is_directory(const char* name)

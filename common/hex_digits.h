@@ -40,7 +40,7 @@ inline int is_hex_digit(int c)
 }
 
 // The value 0-15 of a hex digit of either case (an S-record's), or -1.
-inline int any_case_hex_digit_value(int c)
+constexpr int any_case_hex_digit_value(int c)
 {
     const int v = HEX_DIGIT_VALUES[static_cast<unsigned char>(c)];
     return v == -1 ? -1 : (v & 0x0F);

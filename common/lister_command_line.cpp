@@ -41,13 +41,13 @@ int finish_lister_output(const char* program)
     return -1;
 }
 
-int print_help_or_version(const char* program, const char* usage, const lister_program* about, int help)
+int print_help_or_version(const char* program, const lister_program* about, int help)
 {
     // Through the listings' own checked path, so that a failed write is
     // told as theirs is.
     errno = 0;
     if (help) {
-        print_to(stdout, usage, program);
+        print_lister_usage(stdout, program, about);
         print_text(stdout, about->summary);
     } else {
         print_version(stdout, about->tool);
@@ -77,10 +77,7 @@ int parse_lister_command_line(int argc, char** argv, const char* program, const 
             command->quiet = 1;
         } else if (const int help = std::strcmp(word, "--help") == 0;
                    help || std::strcmp(word, "--version") == 0) {
-            return print_help_or_version(program, about->usage != nullptr ? about->usage : LISTER_USAGE,
-                                         about, help) == 0
-                       ? LISTER_EXIT_GOOD
-                       : LISTER_EXIT_TROUBLE;
+            return print_help_or_version(program, about, help) == 0 ? LISTER_EXIT_GOOD : LISTER_EXIT_TROUBLE;
         } else if (const int own =
                        about->own_option != nullptr ? about->own_option(argc, argv, &i, command->context) : 0;
                    own != 0) {

@@ -47,11 +47,11 @@ struct lister_command {
 int parse_lister_command_line(int argc, char** argv, const char* program, const lister_program* about,
                               lister_command* command);
 
-// --help (`usage`, a format with the program name, then the summary) or
-// --version ("TOOL (fwimage-tools) VERSION") on standard output, checked
-// as finish_lister_output checks it; the tools that are no listers say
-// theirs so too. Returns 0 or -1.
-int print_help_or_version(const char* program, const char* usage, const lister_program* about, int help);
+// --help (the usage line, as print_lister_usage writes it, then the
+// summary) or --version ("TOOL (fwimage-tools) VERSION") on standard
+// output, checked as finish_lister_output checks it; the tools that are no
+// listers say theirs so too. Returns 0 or -1.
+int print_help_or_version(const char* program, const lister_program* about, int help);
 
 // The listers' own messages, as formats of std::fprintf; each lister's page
 // holds them word for word.

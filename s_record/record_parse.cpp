@@ -21,8 +21,7 @@ constexpr hex_table make_hex_table()
 {
     hex_table t{};
     for (int i = 0; i < 256; ++i)
-        t.value[i] =
-            HEX_DIGIT_VALUES[i] == -1 ? 0xFF : static_cast<unsigned char>(HEX_DIGIT_VALUES[i] & 0x0F);
+        t.value[i] = static_cast<unsigned char>(any_case_hex_digit_value(i));
     return t;
 }
 
@@ -89,9 +88,6 @@ inline unsigned fold_lanes(std::uint64_t lanes)
     lanes += lanes >> 16;
     return static_cast<unsigned>(lanes & 0xFF);
 }
-
-// At most this many words are summed in the lanes before they are folded.
-constexpr std::size_t WORDS_PER_FOLD = 128;
 
 #if defined(__SSE2__)
 // The sum of the bytes of the first `chunks` times eight pairs at `p`,
@@ -188,6 +184,8 @@ void parse_record(const char* text, std::size_t held, std::size_t length, srecor
     if (pairs_held / 8 * 2 < words)
         sum += fold_lanes(decode_eight(load_chars(p + 2 + 16 * (pairs_held / 8)), &bad_words));
 #else
+    // At most this many words are summed in the lanes before they are folded.
+    constexpr std::size_t WORDS_PER_FOLD = 128;
     for (std::size_t w = 0; w < words;) {
         const std::size_t stop = words - w > WORDS_PER_FOLD ? w + WORDS_PER_FOLD : words;
         std::uint64_t lanes = 0;

@@ -174,6 +174,7 @@ const lister_program ABOUT = {
     "  --version   the version\n"
     "Exit status: 0 joined, 1 not written for a problem (--check), 255 (-1)\n"
     "the work could not be done.\n",
+    SPLICER_HELP_USAGE,
 };
 
 // The command line: the names in argv order, the output among them or
@@ -208,7 +209,7 @@ bool parse_command_line(int argc, char** argv, const char* program, splicer_comm
             command->check = true;
         } else if (const int help = std::strcmp(word, "--help") == 0;
                    help || std::strcmp(word, "--version") == 0) {
-            *status = print_help_or_version(program, SPLICER_HELP_USAGE, &ABOUT, help) == 0 ? 0 : -1;
+            *status = print_help_or_version(program, &ABOUT, help) == 0 ? 0 : -1;
             return false;
         } else {
             if (std::strcmp(word, "-o") == 0)
@@ -245,10 +246,8 @@ int check_inputs(const splicer_command* command)
         if (is_special_file(command->inputs[i]))
             continue;
         std::FILE* in = nullptr;
-        const input_open_result opened = open_input(command->inputs[i], command->output, &in);
-        if (opened == INPUT_IS_OUTPUT)
-            return refuse_output_as_input(command->output);
-        if (opened != INPUT_OPENED) {
+        // The output was told from every input above.
+        if (open_input(command->inputs[i], nullptr, &in) != INPUT_OPENED) {
             std::printf(SPLICER_CANNOT_OPEN, command->inputs[i]);
             return -1;
         }
@@ -268,9 +267,9 @@ struct checked_join {
 
 // Copies every input into `out` and ends it with the closing record; with
 // `check`, scans each input into that model as it goes. Returns 0, or -1
-// after the message. `out` is closed and checked unless `keep_open`.
-int join_inputs(const splicer_command* command, std::FILE* out, bool keep_open, char* block,
-                join_model* check)
+// after the message. `out` is closed and checked here unless the join is
+// checked: replace_target closes that one when the check has passed.
+int join_inputs(const splicer_command* command, std::FILE* out, char* block, join_model* check)
 {
     const char* output_name = command->output;
     join_line_end state = JOIN_START;
@@ -328,7 +327,7 @@ int join_inputs(const splicer_command* command, std::FILE* out, bool keep_open, 
     // show only here.
     bool written = write_run(out, CLOSING_RECORD, std::strlen(CLOSING_RECORD), &state) &&
                    write_run(out, end, std::strlen(end), &state);
-    if (!keep_open && close_output(out) != 0)
+    if (check == nullptr && close_output(out) != 0)
         written = false;
     if (!written) {
         std::printf(SPLICER_CANNOT_WRITE, output_name);
@@ -354,7 +353,7 @@ int join_checked(const splicer_command* command, char* block)
     }
     checked_join join;
     init_join_model(&join.model);
-    if (join_inputs(command, temporary.stream, true, block, &join.model) != 0)
+    if (join_inputs(command, temporary.stream, block, &join.model) != 0)
         return -1;
     finish_join_model(&join.model);
     if (problem_count(&join.model) > 0) {
@@ -379,7 +378,7 @@ int splice(const splicer_command* command, char* block)
         std::printf(SPLICER_CANNOT_CREATE, command->output);
         return -1;
     }
-    return join_inputs(command, out, false, block, nullptr);
+    return join_inputs(command, out, block, nullptr);
 }
 
 } // namespace
